@@ -18,6 +18,10 @@ class SteadyClock : public Clock {
     void sleepMs(std::uint32_t ms) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
+    std::int64_t wallMs() override {
+        const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
+    }
 };
 
 SteadyClock steadyClock;
@@ -33,6 +37,10 @@ void Sleep(std::uint32_t ms) {
     activeClock.load()->sleepMs(ms);
 }
 
+std::int64_t WallClockMs() {
+    return activeClock.load()->wallMs();
+}
+
 std::uint32_t VirtualClock::tickMs() {
     std::lock_guard lock(mutex_);
     return now_;
@@ -42,11 +50,18 @@ void VirtualClock::sleepMs(std::uint32_t ms) {
     std::lock_guard lock(mutex_);
     sleeps_.push_back(ms);
     now_ += ms;
+    advancedMs_ += ms;
+}
+
+std::int64_t VirtualClock::wallMs() {
+    std::lock_guard lock(mutex_);
+    return wallStartMs_ + advancedMs_;
 }
 
 void VirtualClock::advance(std::uint32_t ms) {
     std::lock_guard lock(mutex_);
     now_ += ms;
+    advancedMs_ += ms;
 }
 
 std::vector<std::uint32_t> VirtualClock::sleeps() const {

@@ -10,6 +10,7 @@
 #include "scpi/CommandCatalogue.h"
 #include "scpi/Scpi.h"
 #include "session/LinkHealth.h"
+#include "session/MeasurementSamples.h"
 #include "session/PictureIndices.h"
 #include "session/ReplyParsing.h"
 #include "session/ReportedLevel.h"
@@ -43,6 +44,14 @@ ReplyReading SetNumber(std::string_view reply, const auto& setter) {
     return Read(value.has_value());
 }
 
+using samples::Quantity;
+
+void PublishSample(const SessionControls& c, Quantity quantity, double value) {
+    if (c.samples != nullptr) {
+        c.samples->Publish(quantity, value);
+    }
+}
+
 void ShowTrip(TiLedRectangle* lamp, bool tripped) {
     lamp->SetActiveColor(
         QColor::fromRgb(tripped ? widgets::kTripLampTrippedColour : widgets::kTripLampIdleColour));
@@ -66,17 +75,34 @@ ReplyReading ApplyReply(const SessionControls& c, CommandId id, std::string_view
             if (const auto setPoints = ParseApplyReply(reply)) {
                 ShowReportedLevel(*c.edt1, setPoints->voltage);
                 ShowReportedLevel(*c.edt2, setPoints->current);
+                PublishSample(c, Quantity::VoltageSetpoint, setPoints->voltage);
+                PublishSample(c, Quantity::CurrentSetpoint, setPoints->current);
                 return ReplyReading::NumberParsed;
             }
             return ReplyReading::NumberUnparsed;
         case cmd::MeasCurrQuery:
-            return SetNumber(reply, [&](double v) { c.isvnsgmntnlg2->SetValue(v); });
-        case cmd::MeasPowQuery:
-            return SetNumber(reply, [&](double v) { c.iSevenSegmentAnalog1->SetValue(v); });
+            return SetNumber(reply, [&](double v) {
+                c.isvnsgmntnlg2->SetValue(v);
+                PublishSample(c, Quantity::Current, v);
+            });
+        case cmd::MeasPowQuery: {
+            const ReplyReading reading = SetNumber(reply, [&](double v) {
+                c.iSevenSegmentAnalog1->SetValue(v);
+                PublishSample(c, Quantity::Power, v);
+            });
+            if (c.samples != nullptr) {
+                c.samples->CycleComplete();
+            }
+            return reading;
+        }
         case cmd::MeasQuery:
-            return SetNumber(reply, [&](double v) { c.isvnsgmntnlg1->SetValue(v); });
+            return SetNumber(reply, [&](double v) {
+                c.isvnsgmntnlg1->SetValue(v);
+                PublishSample(c, Quantity::Voltage, v);
+            });
         case cmd::OutpQuery: {
             const bool on = IsOnReply(reply);
+            PublishSample(c, Quantity::OutputOn, on ? 1 : 0);
             c.ildrctngl1->SetActive(on);
             c.img2->SetShowState(on ? kSwitchPictureOn : kSwitchPictureOff);
             break;
@@ -86,6 +112,7 @@ ReplyReading ApplyReply(const SessionControls& c, CommandId id, std::string_view
             break;
         case cmd::CurrProtTripQuery:
             ShowTrip(c.iLedRectangle2, IsOnReply(reply));
+            PublishSample(c, Quantity::OcpTripped, IsOnReply(reply) ? 1 : 0);
             break;
         case cmd::CurrProtQuery:
             return SetNumber(reply, [&](double v) { ShowReportedLevel(*c.edt4, v); });
@@ -101,6 +128,7 @@ ReplyReading ApplyReply(const SessionControls& c, CommandId id, std::string_view
             break;
         case cmd::VoltProtTripQuery:
             ShowTrip(c.iLedRectangle1, IsOnReply(reply));
+            PublishSample(c, Quantity::OvpTripped, IsOnReply(reply) ? 1 : 0);
             break;
         case cmd::VoltProtQuery:
             return SetNumber(reply, [&](double v) { ShowReportedLevel(*c.edt3, v); });
@@ -119,8 +147,12 @@ ReplyReading ApplyReply(const SessionControls& c, CommandId id, std::string_view
             });
         case cmd::StatOperQuery:
             if (const auto status = ParseOperationStatusReply(reply)) {
-                ShowTrip(c.iLedRectangle1, (*status & kOperStatusOvpTripped) != 0);
-                ShowTrip(c.iLedRectangle2, (*status & kOperStatusOcpTripped) != 0);
+                const bool ovp = (*status & kOperStatusOvpTripped) != 0;
+                const bool ocp = (*status & kOperStatusOcpTripped) != 0;
+                ShowTrip(c.iLedRectangle1, ovp);
+                ShowTrip(c.iLedRectangle2, ocp);
+                PublishSample(c, Quantity::OvpTripped, ovp ? 1 : 0);
+                PublishSample(c, Quantity::OcpTripped, ocp ? 1 : 0);
                 return ReplyReading::NumberParsed;
             }
             return ReplyReading::NumberUnparsed;

@@ -17,6 +17,9 @@ class TiSevenSegmentAnalog;
 class TStateImage;
 class TStatusBar;
 class TToolImageButton;
+namespace samples {
+class SamplePublisher;
+}
 
 // ShowState of the switch pictures img1, img2, img3.
 inline constexpr int kSwitchPictureOff = 0;
@@ -33,6 +36,8 @@ struct SessionControls {
 
     // Told of every reply and of every tick the timer started; optional, sends nothing.
     LinkHealth* linkHealth = nullptr;
+    // Given every measurement, state and setpoint the dispatcher accepts; optional.
+    samples::SamplePublisher* samples = nullptr;
 
     // The progress window shown while synchronising and during a recall read-back.
     TForm5* Form5 = nullptr;
