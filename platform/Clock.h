@@ -34,8 +34,7 @@ class VirtualClock : public Clock {
     // 2026-01-01 00:00 UTC.
     static constexpr std::int64_t kDefaultWallStartMs = 1767225600000;
 
-    explicit VirtualClock(std::uint32_t startMs = 0,
-                          std::int64_t wallStartMs = kDefaultWallStartMs)
+    explicit VirtualClock(std::uint32_t startMs = 0, std::int64_t wallStartMs = kDefaultWallStartMs)
         : now_(startMs), wallStartMs_(wallStartMs) {}
     std::uint32_t tickMs() override;
     void sleepMs(std::uint32_t ms) override;

@@ -42,8 +42,7 @@ void SamplePublisher::AddObserver(SampleObserver* observer) {
 }
 
 void SamplePublisher::RemoveObserver(SampleObserver* observer) {
-    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer),
-                     observers_.end());
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
 SampleTime SamplePublisher::Now() {

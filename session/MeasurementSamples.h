@@ -22,7 +22,7 @@ enum class Quantity : std::uint8_t {
     OutputOn,         // ":OUTP?", 1 on, 0 off
     OvpTripped,       // ":VOLT:PROT:TRIP?" or ":STAT:OPER?", 1 tripped
     OcpTripped,       // ":CURR:PROT:TRIP?" or ":STAT:OPER?", 1 tripped
-    VoltageSetpoint,  // ":APPL?" or the ":APPL V,I" the panel sent, volts
+    VoltageSetpoint,  // ":APPL?" (also read back after each setting), volts
     CurrentSetpoint,  // the same, amperes
 };
 inline constexpr std::size_t kQuantityCount = 8;

@@ -6,8 +6,6 @@
 
 #include "scpi/Scpi.h"
 #include "session/LinkHealth.h"
-#include "session/MeasurementSamples.h"
-#include "session/ReplyParsing.h"
 #include "session/SessionState.h"
 #include "session/Unit5.h"
 
@@ -46,19 +44,6 @@ void Send(const SessionControls& controls, const QString& idText, const QString&
     const CommandId id = idText.toInt(&isNumber);
     if (isNumber) {
         SendCommand(*controls.cm1, id, argument.toLatin1().toStdString());
-    }
-}
-
-// The instrument is not asked for its setpoints after the operator sets them; what the
-// panel sent is what a history shows from now on.
-void PublishSentSetpoints(const SessionControls& controls, const QString& idText,
-                          const QString& argument) {
-    if (controls.samples == nullptr || idText != QString::number(cmd::Apply)) {
-        return;
-    }
-    if (const auto setPoints = ParseApplyReply(argument.toLatin1().toStdString())) {
-        controls.samples->Publish(samples::Quantity::VoltageSetpoint, setPoints->voltage);
-        controls.samples->Publish(samples::Quantity::CurrentSetpoint, setPoints->current);
     }
 }
 
@@ -104,7 +89,6 @@ bool PollingTick(const SessionControls& controls) {
     const QString id = UserQueue->takeFirst();
     const QString argument = UserQueueArgs->takeFirst();
     Send(controls, id, argument);
-    PublishSentSetpoints(controls, id, argument);
     TForm5* form = controls.Form5;
     if (form->isVisible()) {
         AddDot(form);
