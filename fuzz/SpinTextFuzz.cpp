@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "fuzz/FuzzApplication.h"
 #include "widgets/FloatText.h"
@@ -28,7 +29,8 @@ const QLocale& LocaleFor(std::uint8_t choice) {
     return locales[choice % 4];
 }
 
-// How far a value written with these settings may read back from what was written.
+// How far a value written with these settings may read back from what was written: its
+// rounding to the asked digits.
 double Tolerance(double value, TFloatFormat format, int precision, int digits) {
     const double significant = std::fabs(value) * std::pow(10.0, 1 - std::clamp(precision, 1, 18));
     if (format == TFloatFormat::ffGeneral || format == TFloatFormat::ffExponent) {
@@ -57,12 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto typed = widgets::ParseFloatText(text, locale);
     Require(!typed || std::isfinite(*typed));
 
-    // Written and read back: the same value, up to the rounding the settings ask for.
+    // Written and read back: the same value, up to the rounding the settings ask for. Near
+    // the largest double that rounding may go beyond it ("-2E308" for -1.79E308 with one
+    // digit), and text beyond the largest double reads as nothing, never as infinity.
     if (std::isfinite(value)) {
         const QString written = widgets::FormatFloatText(value, format, precision, digits, locale);
         const auto back = widgets::ParseFloatText(written, locale);
-        Require(back.has_value());
-        Require(std::fabs(*back - value) <= Tolerance(value, format, precision, digits));
+        const double tolerance = Tolerance(value, format, precision, digits);
+        const bool mayRoundBeyondRange =
+            std::fabs(value) + tolerance > std::numeric_limits<double>::max();
+        Require(back.has_value() || mayRoundBeyondRange);
+        Require(!back || std::fabs(*back - value) <= tolerance);
     }
 
     // The panel's edit: the typed text, then leaving the box.

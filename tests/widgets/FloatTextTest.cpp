@@ -33,6 +33,8 @@ TEST(FloatText, ParseRemovesSymbolsAndNegatesParentheses) {
         {&kEnglish, "1.2.3", std::nullopt},
         {&kEnglish, "-", std::nullopt},
         {&kEnglish, "inf", std::nullopt},
+        {&kEnglish, "-2E308", std::nullopt},  // beyond the largest double: not infinity
+        {&kEnglish, "1.7E308", 1.7e308},
         {&kEnglish, "1,5", 15},  // a comma is a thousands separator here
         {&kGerman, "1,5", 1.5},
         {&kGerman, "1.234,5", 1234.5},
@@ -67,6 +69,8 @@ TEST(FloatText, FormatFixedAndTheOtherFormats) {
         {-2.25, fixed, 9, 1, &kEnglish, "-2.3"},
         {1.23456789, fixed, 4, 6, &kEnglish, "1.235000"},  // significant digits first
         {123456.7, fixed, 4, 1, &kEnglish, "1.235E5"},     // too many integer digits
+        // Rounded to one digit, a value near the largest double is written beyond it.
+        {-1.7976931347846538e308, fixed, 1, 9, &kEnglish, "-2E308"},
         {1.2, fixed, 9, 3, &kGerman, "1,200"},
         {1.5, TFloatFormat::ffGeneral, 9, 0, &kEnglish, "1.5"},
         {100, TFloatFormat::ffGeneral, 9, 0, &kEnglish, "100"},
