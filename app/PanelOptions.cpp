@@ -81,6 +81,20 @@ PanelOptions ParsePanelOptions(const QStringList& arguments) {
             options.port = arguments[++i];
         } else if (argument.startsWith("--port=")) {
             options.port = argument.mid(7);
+        } else if (argument == "--trend") {
+            options.trend = true;
+        } else if (argument == "--record") {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
+                options.error = "--record needs a file name";
+                return options;
+            }
+            options.recordFile = arguments[++i];
+        } else if (argument.startsWith("--record=")) {
+            options.recordFile = argument.mid(9);
+            if (options.recordFile.isEmpty()) {
+                options.error = "--record needs a file name";
+                return options;
+            }
         } else if (const ToolkitOption* toolkit = FindToolkitOption(argument, &valueAttached)) {
             if (toolkit->value != ToolkitValue::none && !valueAttached) {
                 if (i + 1 >= arguments.size()) {
@@ -99,7 +113,8 @@ PanelOptions ParsePanelOptions(const QStringList& arguments) {
 
 QString PanelUsage() {
     return QStringLiteral(
-        "Usage: psu-panel [--port NAME] [--simulate] [--connect] [toolkit options]\n"
+        "Usage: psu-panel [--port NAME] [--simulate] [--connect] [--trend] [--record FILE]\n"
+        "                 [toolkit options]\n"
         "\n"
         "Control panel for a programmable DC bench power supply on an RS-232 line.\n"
         "\n"
@@ -111,6 +126,9 @@ QString PanelUsage() {
         "  --simulate    start a simulated instrument inside the panel and select its\n"
         "                port, so the panel works with no hardware at all.\n"
         "  --connect     connect as soon as the window shows, as the connect button does.\n"
+        "  --trend       open the trend window (chart of voltage, current and power).\n"
+        "  --record FILE record every measurement cycle to the CSV file FILE (replaced\n"
+        "                if it exists), one row per cycle, written as the cycle ends.\n"
         "  --version     print the program's version and exit.\n"
         "  -h, --help    show this text and exit.\n"
         "\n"

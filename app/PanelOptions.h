@@ -1,5 +1,6 @@
 #pragma once
-// The panel's command line: --help, --version, --port NAME, --simulate, --connect.
+// The panel's command line: --help, --version, --port NAME, --simulate, --connect, --trend,
+// --record FILE.
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,9 @@ struct PanelOptions {
     bool version = false;   // print the program's version and exit
     bool simulate = false;  // start a simulated instrument in-process and use its port
     bool connect = false;   // connect as soon as the main window shows
+    bool trend = false;     // open the trend window at start-up
     QString port;           // the serial component's CommName at start-up, when given
+    QString recordFile;     // record every measurement cycle to this CSV file, when given
     QString error;          // set when the command line could not be read
 };
 

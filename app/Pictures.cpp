@@ -171,6 +171,27 @@ QPixmap Word(int size, const QString& text, const QColor& colour) {
     return pixmap;
 }
 
+// A small plot: two axes and a measured line that rises, holds and spikes once.
+QPixmap TrendLine(int size) {
+    QPixmap pixmap = Blank(size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = size;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(24, 28, 34));
+    p.drawRoundedRect(QRectF(s * 0.08, s * 0.12, s * 0.84, s * 0.76), s * 0.06, s * 0.06);
+    p.setPen(QPen(QColor(150, 156, 166), std::max(1.0, s * 0.03)));
+    p.drawLine(QPointF(s * 0.18, s * 0.2), QPointF(s * 0.18, s * 0.78));
+    p.drawLine(QPointF(s * 0.18, s * 0.78), QPointF(s * 0.86, s * 0.78));
+    QPolygonF line;
+    line << QPointF(s * 0.2, s * 0.7) << QPointF(s * 0.34, s * 0.46) << QPointF(s * 0.52, s * 0.46)
+         << QPointF(s * 0.6, s * 0.24) << QPointF(s * 0.66, s * 0.52) << QPointF(s * 0.84, s * 0.5);
+    p.setPen(QPen(QColor(70, 220, 90), std::max(1.5, s * 0.06), Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    p.drawPolyline(line);
+    return pixmap;
+}
+
 // The pictures in index order, so that each sits at the index its name gives.
 template <std::size_t N>
 TImageList Listed(int size, const QPixmap (&drawn)[N]) {
@@ -249,6 +270,7 @@ TImageList MakeToolbarImages() {
     drawn[kToolbarWordLow] = Word(kSize, "Low", QColor(30, 90, 170));
     drawn[kToolbarWordHigh] = Word(kSize, "High", QColor(190, 60, 20));
     drawn[kToolbarUnused10] = Blank(kSize);
+    drawn[kToolbarTrendLine] = TrendLine(kSize);
     return Listed(kSize, drawn);
 }
 

@@ -18,6 +18,7 @@ enum ToolbarPicture : int {
     kToolbarWordLow = 8,      // btn20 while a click switches to the low range
     kToolbarWordHigh = 9,     // btn20 while a click switches to the high range
     kToolbarUnused10 = 10,
+    kToolbarTrendLine = 11,  // the trend window's button
     kToolbarPictureCount
 };
 

@@ -70,9 +70,37 @@ TEST(PanelOptionsTest, AsksForTheVersion) {
     EXPECT_TRUE(ParsePanelOptions({"psu-panel", "--version=1"}).error.contains("--version=1"));
 }
 
+// The trend window and the recording: both off unless asked for.
+TEST(PanelOptionsTest, ReadsTheTrendAndRecordOptions) {
+    struct Case {
+        QStringList line;
+        bool trend;
+        QString recordFile;
+        bool error;
+    };
+    const Case cases[] = {
+        {{"psu-panel", "--simulate"}, false, "", false},
+        {{"psu-panel", "--trend", "--connect"}, true, "", false},
+        {{"psu-panel", "--record", "out.csv", "--simulate"}, false, "out.csv", false},
+        {{"psu-panel", "--record=/tmp/a b.csv", "--trend"}, true, "/tmp/a b.csv", false},
+        {{"psu-panel", "--record"}, false, "", true},
+        {{"psu-panel", "--record", ""}, false, "", true},
+        {{"psu-panel", "--record="}, false, "", true},
+        {{"psu-panel", "--trend=1"}, false, "", true},
+    };
+    for (const Case& c : cases) {
+        const PanelOptions options = ParsePanelOptions(c.line);
+        const std::string line = c.line.join(' ').toStdString();
+        EXPECT_EQ(options.trend, c.trend) << line;
+        EXPECT_EQ(options.recordFile, c.recordFile) << line;
+        EXPECT_EQ(!options.error.isEmpty(), c.error) << line;
+    }
+}
+
 TEST(PanelOptionsTest, UsageNamesEveryOption) {
     const QString usage = PanelUsage();
-    for (const char* option : {"--port", "--simulate", "--connect", "--version", "--help"}) {
+    for (const char* option :
+         {"--port", "--simulate", "--connect", "--trend", "--record", "--version", "--help"}) {
         EXPECT_TRUE(usage.contains(option)) << option;
     }
 }
