@@ -10,6 +10,7 @@
 #include "platform/SerialDevice.h"
 #include "serial/TComm.h"
 #include "session/CommandQueue.h"
+#include "session/MeasurementSamples.h"
 #include "session/PictureIndices.h"
 #include "session/Scheduler.h"
 #include "session/SessionState.h"
@@ -34,7 +35,13 @@ QString LostText(int settingsDropped) {
 LinkSupervision::LinkSupervision(const SessionControls& controls, WindowHooks hooks,
                                  QObject* parent)
     : QObject(parent), controls_(controls), hooks_(std::move(hooks)) {
-    health_.OnStateChange = [this](LinkState) { Refresh(); };
+    health_.OnStateChange = [this](LinkState state) {
+        Refresh();
+        // A history keeps only what the instrument measured while the picture was live.
+        if (controls_.samples != nullptr) {
+            controls_.samples->LinkStateChanged(state);
+        }
+    };
     // A coarse once-a-second check: an idle panel waiting for its port costs nothing.
     watch_.setInterval(kPortCheckMs);
     watch_.setTimerType(Qt::CoarseTimer);

@@ -120,6 +120,7 @@ void TForm1::CreateToolbar() {
     btn13 = make("btn13", pictures::kToolbarSerialConnector, "Serial port settings");
     btn20 = make("btn20", pictures::kToolbarWordHigh, "Switch the voltage range");
     btn17 = make("btn17", pictures::kToolbarQuestionMark, "About");
+    trendButton = make("trendButton", pictures::kToolbarTrendLine, "Trend and recording");
     ToolButton1 = make("ToolButton1", pictures::kToolbarPowerSymbol, "Exit");
     row->addStretch(1);
     btn20->setVisible(false);

@@ -8,12 +8,14 @@
 
 #include "app/About.h"
 #include "app/LinkSupervision.h"
+#include "app/PanelHistory.h"
 #include "app/TApplication.h"
 #include "app/Unit1.h"
 #include "controls/OperatorActions.h"
 #include "controls/Unit6.h"
 #include "serial/Com_config.h"
 #include "serial/TComm.h"
+#include "session/MeasurementSamples.h"
 #include "session/Scheduler.h"
 #include "widgets/TFlatSpinEditFloat.h"
 #include "widgets/TStateImage.h"
@@ -44,9 +46,12 @@ void TForm1::FillControls() {
     controls_.btn20 = btn20;
     controls_.stat1 = stat1;
 
+    samples_ = std::make_unique<samples::SamplePublisher>();
+    controls_.samples = samples_.get();
     linkSupervision_ = new LinkSupervision(
         controls_, {[this] { return TryConnectQuietly(); }, [this] { ShowLinkConfirmed(); }}, this);
     controls_.linkHealth = &linkSupervision_->Health();
+    history_ = new PanelHistory(*samples_, *stat1, this);
 }
 
 void TForm1::OnAction(QAction* action, std::function<void()> handler) {
@@ -71,6 +76,7 @@ void TForm1::BindHandlers() {
     connect(btn20, &QToolButton::clicked, this, &TForm1::btn20Click);
     connect(btn17, &QToolButton::clicked, this, &TForm1::btn17Click);
     connect(ToolButton1, &QToolButton::clicked, this, &QWidget::close);
+    connect(trendButton, &QToolButton::clicked, history_, &PanelHistory::ShowTrend);
     BindOperatorControls();
 
     cm1->OnReceiveData = [this](TComm* sender, const char* buffer, std::uint16_t length) {

@@ -66,7 +66,7 @@ int TApplication::Run(const std::function<void()>& createForms) {
         if (mainForm_ != nullptr) {
             mainForm_->show();
         }
-        exec();
+        return exec();
     } catch (const std::exception& error) {
         ShowException(ShownText(error));
     } catch (...) {

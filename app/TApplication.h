@@ -33,7 +33,8 @@ class TApplication : public QApplication {
     QWidget* MainForm() const { return mainForm_; }
     const std::vector<QWidget*> Forms() const;
 
-    // Runs the event loop until the main window has closed. An error escaping start-up
+    // Runs the event loop until the main window has closed, and returns the loop's result
+    // (0 unless something asked the loop to exit with another). An error escaping start-up
     // (createForms) or the loop is shown and the program then ends normally (result 0).
     int Run(const std::function<void()>& createForms);
 

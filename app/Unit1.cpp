@@ -8,10 +8,12 @@
 
 #include "app/About.h"
 #include "app/ConnectionStates.h"
+#include "app/PanelHistory.h"
 #include "app/Pictures.h"
 #include "serial/Com_config.h"
 #include "serial/TComm.h"
 #include "session/Dispatcher.h"
+#include "session/MeasurementSamples.h"
 #include "session/PictureIndices.h"
 #include "session/SessionReset.h"
 #include "session/SessionState.h"
@@ -42,6 +44,11 @@ TForm1::~TForm1() {
         cm1->OnRequestHangup = nullptr;
         cm1->StopComm();
     }
+    // The trend window and the recorder observe the publisher, which goes with this window's
+    // members, before the children are deleted.
+    delete history_;
+    history_ = nullptr;
+    controls_.samples = nullptr;
     if (Form1 == this) {
         Form1 = nullptr;
     }

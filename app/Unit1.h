@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "session/SessionControls.h"
 #include "widgets/TImageList.h"
@@ -31,6 +32,10 @@ class TiSevenSegmentAnalog;
 class TStateImage;
 class TStatusBar;
 class TToolImageButton;
+class PanelHistory;
+namespace samples {
+class SamplePublisher;
+}
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -47,6 +52,10 @@ class TForm1 : public QWidget {
     const SessionControls& Controls() const { return controls_; }
     // Whether the picture is live, and the watch for a lost port.
     LinkSupervision& Supervision() const { return *linkSupervision_; }
+    // Every value the session accepts, for the trend window and the recorder.
+    samples::SamplePublisher& Samples() const { return *samples_; }
+    // The trend window and the recording.
+    PanelHistory& History() const { return *history_; }
 
     // Non-visual components.
     TComm* cm1 = nullptr;
@@ -83,6 +92,7 @@ class TForm1 : public QWidget {
     TToolImageButton* btn20 = nullptr;        // range
     TToolImageButton* btn17 = nullptr;        // About
     TToolImageButton* ToolButton1 = nullptr;  // close
+    TToolImageButton* trendButton = nullptr;  // opens the trend window
 
     // Status bar.
     TStatusBar* stat1 = nullptr;
@@ -166,7 +176,9 @@ class TForm1 : public QWidget {
     void ShowLinkConfirmed();
 
     SessionControls controls_;
+    std::unique_ptr<samples::SamplePublisher> samples_;
     LinkSupervision* linkSupervision_ = nullptr;  // child of this window
+    PanelHistory* history_ = nullptr;             // child of this window
     TForm2* about_ = nullptr;
     TForm3* portDialog_ = nullptr;
     TForm6* slotDialog_ = nullptr;

@@ -1,11 +1,13 @@
 // psu-panel: the control panel's entry point.
 #include <QAction>
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
 
 #include "ProgramInfo.h"
+#include "app/PanelHistory.h"
 #include "app/PanelOptions.h"
 #include "app/Startup.h"
 #include "app/TApplication.h"
@@ -50,6 +52,18 @@ int main(int argc, char** argv) {
             }
         }
         CreateWindows(app, port, simulatedPort);
+        if (!options.recordFile.isEmpty()) {
+            QString error;
+            if (!Form1->History().StartRecording(options.recordFile, &error)) {
+                // Asked for on the command line, as by a script: say why and fail at once.
+                std::fprintf(stderr, "psu-panel: %s\n", error.toLocal8Bit().constData());
+                QTimer::singleShot(0, &app, [] { QCoreApplication::exit(1); });
+                return;
+            }
+        }
+        if (options.trend) {
+            QTimer::singleShot(0, &Form1->History(), &PanelHistory::ShowTrend);
+        }
         if (options.connect) {
             // After the first showing has reset the session, as a click would come.
             QTimer::singleShot(0, Form1->act_connect, &QAction::trigger);

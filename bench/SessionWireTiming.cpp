@@ -2,7 +2,9 @@
 // as start-up creates it connects, then synchronisation and 60 poll commands, in real time. For
 // every pair of consecutive lines on the wire it sets the measured gap beside the least the pacing
 // allows, and prints both per command with the overall ratio. It fails when any line came earlier
-// than the pacing allows.
+// than the pacing allows. With --with-history the trend window is open and every cycle is
+// recorded to a file in the temporary folder, so the two runs show what the history costs on
+// the wire.
 //
 // Least gap after a line, from what the program waits (its own pauses) and what it must
 // wait for (the instrument's answer, then the reader's interval time-out):
@@ -12,12 +14,14 @@
 
 #include <QAction>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/PanelHistory.h"
 #include "app/Startup.h"
 #include "app/TApplication.h"
 #include "app/Unit1.h"
@@ -95,6 +99,17 @@ int main(int argc, char** argv) {
     const QString port = QString::fromStdString(instrument.slavePath());
     CreateWindows(app, port, port);
     Form1->show();
+    const bool withHistory = app.arguments().contains(QStringLiteral("--with-history"));
+    QTemporaryDir recordingFolder;
+    if (withHistory) {
+        Form1->History().ShowTrend();
+        QString recordError;
+        if (!recordingFolder.isValid() ||
+            !Form1->History().StartRecording(recordingFolder.filePath("wire.csv"), &recordError)) {
+            std::fprintf(stderr, "cannot record: %s\n", recordError.toLocal8Bit().constData());
+            return 2;
+        }
+    }
     // After the first showing has reset the session, as a click would come.
     QTimer::singleShot(0, Form1->act_connect, &QAction::trigger);
 
@@ -147,8 +162,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("Wire timing at %u baud, read interval %.0f ms: %zu sync + %zu poll commands\n",
-                baud, readIntervalMs, kSyncCommandCount, kPollCommands);
+    std::printf("Wire timing at %u baud, read interval %.0f ms: %zu sync + %zu poll commands%s\n",
+                baud, readIntervalMs, kSyncCommandCount, kPollCommands,
+                withHistory ? ", trend window open and recording" : "");
     std::printf("%-20s %5s %14s %14s %8s %12s\n", "after line", "gaps", "measured ms", "least ms",
                 "ratio", "min slack ms");
     for (const auto& [text, t] : byCommand) {
