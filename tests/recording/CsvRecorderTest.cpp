@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -220,6 +222,44 @@ TEST_F(CsvRecorderTest, RecordButtonStartsAndStopsOrWarns) {
     EXPECT_FALSE(controller_.Recording());
     EXPECT_EQ(warning.toStdString(),
               std::string("Cannot record to /dev/full: ") + std::strerror(ENOSPC));
+}
+
+// The save dialog the Record button shows asks before it replaces a file; answering No keeps
+// the dialog open, and cancelling it records nothing.
+TEST(RecordingFileDialog, AsksBeforeReplacingAnExistingFile) {
+    ScratchFolder scratch;
+    ASSERT_TRUE(scratch.Made());
+    const std::string existing = scratch.File("old.csv");
+    { std::ofstream(existing) << "kept\n"; }
+
+    QString question;
+    bool chosen = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            if (!chosen) {
+                chosen = true;
+                dialog->selectFile(QString::fromStdString(existing));
+                // As its Save button does; queued, since a timer does not fire again
+                // while its own handler still runs the question's event loop.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            } else {
+                dialog->reject();
+            }
+        }
+    });
+    driver.start(10);
+    const QString answer = recording::AskRecordingFile(nullptr);
+    driver.stop();
+
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(question.contains("old.csv")) << question.toStdString();
+    EXPECT_TRUE(answer.isEmpty()) << answer.toStdString();
+    EXPECT_EQ(ReadWhole(existing), "kept\n");
 }
 
 }  // namespace
