@@ -14,6 +14,14 @@ int TStatusBar::AddPanel(int width, const QString& text, bool ownerDraw) {
     return PanelCount() - 1;
 }
 
+void TStatusBar::RemovePanel(int index) {
+    if (index < 0 || index >= PanelCount()) {
+        return;
+    }
+    panels_.erase(panels_.begin() + index);
+    update();
+}
+
 QString TStatusBar::PanelText(int index) const {
     return index >= 0 && index < PanelCount() ? panels_[static_cast<size_t>(index)].Text
                                               : QString();

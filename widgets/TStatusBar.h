@@ -21,6 +21,8 @@ class TStatusBar : public QWidget {
     explicit TStatusBar(QWidget* parent = nullptr);
 
     int AddPanel(int width, const QString& text = QString(), bool ownerDraw = false);
+    // Panels after the removed one move down an index; an index out of range does nothing.
+    void RemovePanel(int index);
     int PanelCount() const { return static_cast<int>(panels_.size()); }
     QString PanelText(int index) const;
     void SetPanelText(int index, const QString& text);  // repaints on change
