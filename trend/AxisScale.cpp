@@ -29,7 +29,9 @@ AxisScale ScaleFor(std::optional<std::pair<double, double>> values, int maxTicks
     if (low == 0 && high == 0) {
         return {};  // an output switched off: a plain unit range, not a thousandth's
     }
-    if (low >= 0 && low <= 0.3 * high) {
+    // Readings a hair below zero (an output switched off reads -0.002 V) do not earn the
+    // axis a whole step below zero; they lie on the zero line.
+    if (low >= -0.005 * high && low <= 0.3 * high) {
         low = 0;
     }
     // A flat line gets a span of its own size's order, so noise does not fill the plot.

@@ -18,7 +18,8 @@ struct AxisScale {
 };
 
 // values: the least and greatest value on screen; none gives 0 to 1. Starts at zero when the
-// values lie well above it, as a supply's output usually starts there.
+// values lie well above it, as a supply's output usually starts there; values within half a
+// percent of the top below zero are then drawn on the zero line.
 AxisScale ScaleFor(std::optional<std::pair<double, double>> values, int maxTicks = 7);
 
 }  // namespace trend

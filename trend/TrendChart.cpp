@@ -463,7 +463,6 @@ void TrendChart::drawForeground(QPainter* painter, const QRectF& rect) {
 
 void TrendChart::DrawGaps(QPainter& painter, TimeRange range) const {
     const QRectF plot = chart()->plotArea();
-    painter.setFont(SmallFont(8));
     for (const Gap& gap : store_.Gaps()) {
         if (gap.steadyMs > range.toMs) {
             break;
@@ -485,15 +484,6 @@ void TrendChart::DrawGaps(QPainter& painter, TimeRange range) const {
         const QRectF band(left, plot.top(), std::max(right - left, 1.0), plot.height());
         painter.fillRect(band, QColor::fromRgba(style::kGapShade));
         painter.fillRect(band, QBrush(QColor(150, 150, 160, 60), Qt::BDiagPattern));
-        const QString text =
-            QStringLiteral("no link: ") +
-            QString::fromLatin1(samples::GapReasonText(gap.reason).data(),
-                                static_cast<qsizetype>(samples::GapReasonText(gap.reason).size()));
-        const QFontMetricsF metrics(painter.font());
-        if (metrics.horizontalAdvance(text) + 8 < band.width()) {
-            painter.setPen(QColor::fromRgb(style::kAxisText));
-            painter.drawText(band.adjusted(4, 0, -4, -6), Qt::AlignBottom | Qt::AlignHCenter, text);
-        }
     }
 }
 
@@ -511,6 +501,16 @@ void TrendChart::DrawMarkers(QPainter& painter, TimeRange range) const {
             {x, QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))});
         lines.emplace_back(x, IsTrip(marker.kind));
     }
+    // A gap's reason is labelled with the markers, so its label never covers theirs.
+    for (const Gap& gap : store_.Gaps()) {
+        if (gap.steadyMs >= range.fromMs && gap.steadyMs <= range.toMs) {
+            const std::string_view reason = samples::GapReasonText(gap.reason);
+            requests.push_back(
+                {XOf(gap.steadyMs),
+                 QStringLiteral("No link: ") +
+                     QString::fromLatin1(reason.data(), static_cast<qsizetype>(reason.size()))});
+        }
+    }
     for (const auto& [x, trip] : lines) {
         QPen pen(QColor::fromRgb(trip ? style::kTripMarker : style::kOutputMarker));
         pen.setStyle(trip ? Qt::SolidLine : Qt::DashLine);
@@ -526,10 +526,13 @@ void TrendChart::DrawMarkers(QPainter& painter, TimeRange range) const {
         requests, [&](const QString& text) { return metrics.horizontalAdvance(text) + 6; });
     for (const PlacedMarkerLabel& label : placed) {
         const bool trip = label.text.contains(QStringLiteral("tripped"));
+        const bool gap = label.text.startsWith(QStringLiteral("No link"));
         const QRectF box(label.x, plot.top() + 2 + label.row * rowHeight, label.width,
                          rowHeight - 1);
         painter.fillRect(box, QColor(0, 0, 0, 210));
-        painter.setPen(QColor::fromRgb(trip ? style::kTripMarker : style::kOutputMarker));
+        painter.setPen(trip  ? QColor::fromRgb(style::kTripMarker)
+                       : gap ? QColor(170, 170, 180)
+                             : QColor::fromRgb(style::kOutputMarker));
         painter.drawRect(box);
         painter.drawText(box, Qt::AlignCenter, label.text);
     }

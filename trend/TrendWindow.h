@@ -12,7 +12,6 @@
 #include "trend/SampleFeed.h"
 #include "trend/SampleStore.h"
 
-class QAbstractButton;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
