@@ -13,11 +13,13 @@ PanelHistory::PanelHistory(samples::SamplePublisher& publisher, TStatusBar& stat
       window_(window),
       recorder_(new recording::RecordingController(publisher, this)),
       statusPanel_(new recording::RecordingStatusPanel(&statusBar, *recorder_, this)),
-      trend_(std::make_unique<TrendWindow>(publisher)) {
-    connect(trend_.get(), &TrendWindow::recordClicked, this,
+      trend_(std::make_unique<trend::TrendWindow>(publisher)) {
+    // The program ends when its main window closes, whether the trend window is open or not.
+    trend_->setAttribute(Qt::WA_QuitOnClose, false);
+    connect(trend_.get(), &trend::TrendWindow::recordClicked, this,
             [this] { recording::ToggleRecording(*recorder_, trend_.get()); });
     connect(recorder_, &recording::RecordingController::recordingChanged, trend_.get(),
-            &TrendWindow::showRecording);
+            &trend::TrendWindow::showRecording);
     // A write failure stops the recording; the panel goes on polling and says why in a
     // message that waits for nobody.
     connect(recorder_, &recording::RecordingController::recordingFailed, this,

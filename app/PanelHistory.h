@@ -10,7 +10,9 @@
 
 class QWidget;
 class TStatusBar;
+namespace trend {
 class TrendWindow;
+}
 namespace recording {
 class RecordingController;
 class RecordingStatusPanel;
@@ -33,12 +35,12 @@ class PanelHistory : public QObject {
     // Starts recording to file, as --record asks; false with the reason when it cannot.
     bool StartRecording(const QString& file, QString* error);
 
-    TrendWindow& Trend() const { return *trend_; }
+    trend::TrendWindow& Trend() const { return *trend_; }
     recording::RecordingController& Recorder() const { return *recorder_; }
 
   private:
     QWidget* window_;
     recording::RecordingController* recorder_;  // child of this object
     recording::RecordingStatusPanel* statusPanel_;
-    std::unique_ptr<TrendWindow> trend_;  // a window of its own, hidden until asked for
+    std::unique_ptr<trend::TrendWindow> trend_;  // a window of its own, hidden until asked for
 };

@@ -104,7 +104,8 @@ TEST_F(HistoryEndToEndTest, RecordsTheLoadModelAndMarksTheDisconnect) {
     }
     EXPECT_TRUE(on);
     ASSERT_EQ(recording.comments.size(), 1);
-    EXPECT_TRUE(recording.comments[0].contains("disconnected")) << recording.comments[0].toStdString();
+    EXPECT_TRUE(recording.comments[0].contains("disconnected"))
+        << recording.comments[0].toStdString();
 }
 
 // The program itself, as a script at a bench starts it: it records until it is killed, and
@@ -118,8 +119,8 @@ TEST(HistoryProgramTest, RecordOptionRecordsUntilThePanelIsKilled) {
     panel.start(PSU_PANEL_PATH,
                 {"-platform", "offscreen", "--simulate", "--connect", "--record", path});
     ASSERT_TRUE(panel.waitForStarted(10000));
-    const bool rowsCame = QTest::qWaitFor([&] { return ReadRecording(path).rows.size() >= 3; },
-                                          20000);
+    const bool rowsCame =
+        QTest::qWaitFor([&] { return ReadRecording(path).rows.size() >= 3; }, 20000);
     panel.kill();  // SIGKILL: no chance to finish a row
     panel.waitForFinished(10000);
     ASSERT_TRUE(rowsCame) << panel.readAll().toStdString();

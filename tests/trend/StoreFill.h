@@ -1,0 +1,29 @@
+#pragma once
+// Builds a series from a short list for the table tests: a point, or a gap before the next.
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+
+#include "trend/SeriesStore.h"
+
+namespace trend::testing {
+
+struct Step {
+    std::int64_t steadyMs = 0;
+    float value = 0;
+    bool gapBefore = false;
+};
+
+inline SeriesStore MakeSeries(std::initializer_list<Step> steps, StoreLimits limits = {}) {
+    SeriesStore series(limits);
+    for (const Step& step : steps) {
+        if (step.gapBefore) {
+            series.BreakRun();
+        }
+        series.Append(step.steadyMs, step.value);
+    }
+    return series;
+}
+
+}  // namespace trend::testing

@@ -1,0 +1,35 @@
+#pragma once
+// Where the markers' labels go along the top of the plot, so labels of markers close in time
+// do not overwrite each other: markers at the same pixel share one label, the others stack
+// in rows, and when every row is taken a label joins the one before it.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace trend {
+
+struct MarkerLabelRequest {
+    double x = 0;  // the marker's line, in pixels
+    QString text;
+};
+
+struct PlacedMarkerLabel {
+    double x = 0;  // the left end of the label (and the line of its first marker)
+    double width = 0;
+    int row = 0;  // 0 at the top
+    QString text;
+};
+
+struct MarkerLayoutStyle {
+    int maxRows = 3;
+    double mergeDistancePx = 3;  // markers closer than this share a label
+    double gapPx = 6;            // least space between labels in a row
+};
+
+// Labels in the order of their x; textWidth measures a label in pixels.
+std::vector<PlacedMarkerLabel> LayoutMarkerLabels(
+    std::vector<MarkerLabelRequest> requests,
+    const std::function<double(const QString&)>& textWidth, MarkerLayoutStyle style = {});
+
+}  // namespace trend

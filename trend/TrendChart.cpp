@@ -1,0 +1,600 @@
+#include "trend/TrendChart.h"
+
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QFontMetricsF>
+#include <QLegendMarker>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QValueAxis>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "trend/AxisScale.h"
+#include "trend/MarkerLayout.h"
+#include "trend/TrendStyle.h"
+
+namespace trend {
+
+namespace {
+
+constexpr std::int64_t kMinute = 60 * 1000;
+constexpr std::int64_t kHour = 60 * kMinute;
+// Zooming in stops at a few polling cycles on screen.
+constexpr std::int64_t kMinWidthMs = 5000;
+// One notch of the wheel narrows or widens the range by this factor.
+constexpr double kZoomPerNotch = 1.25;
+// A press that moves less than this is a click, not a pan.
+constexpr double kDragThresholdPx = 3;
+// The read-out at the live end shows the newest value for this long after it came.
+constexpr std::int64_t kNewestValueHoldMs = 3000;
+
+struct SeriesLook {
+    const char* name;
+    const char* axisTitle;
+    QRgb colour;
+    const char* unit;
+};
+
+constexpr std::array<SeriesLook, kSeriesCount> kLooks{{
+    {"Voltage", "Voltage (V)", style::kVoltage, "V"},
+    {"Current", "Current (A)", style::kCurrent, "A"},
+    {"Power", "Power (W)", style::kPower, "W"},
+}};
+
+const SeriesLook& LookOf(Series series) {
+    return kLooks[IndexOf(series)];
+}
+
+QFont SmallFont(int points, bool bold = false) {
+    QFont font;
+    font.setPointSize(points);
+    font.setBold(bold);
+    return font;
+}
+
+void StyleValueAxis(QValueAxis& axis, const SeriesLook& look) {
+    const QColor colour = QColor::fromRgb(look.colour);
+    axis.setTitleText(QString::fromLatin1(look.axisTitle));
+    axis.setTitleBrush(colour);
+    axis.setTitleFont(SmallFont(9, true));
+    axis.setLabelsBrush(colour);
+    axis.setLabelsFont(SmallFont(9));
+    axis.setLinePenColor(colour);
+    axis.setGridLineColor(QColor::fromRgb(style::kGrid));
+    axis.setMinorGridLineVisible(false);
+    axis.setLabelFormat(QStringLiteral("%.4g"));
+}
+
+QString ValueText(float value, int decimals) {
+    return QString::number(static_cast<double>(value), 'f', decimals);
+}
+
+}  // namespace
+
+std::optional<std::int64_t> SpanWidthMs(TrendSpan span) {
+    switch (span) {
+        case TrendSpan::OneMinute:
+            return kMinute;
+        case TrendSpan::TenMinutes:
+            return 10 * kMinute;
+        case TrendSpan::OneHour:
+            return kHour;
+        case TrendSpan::All:
+            break;
+    }
+    return std::nullopt;
+}
+
+TrendChart::TrendChart(const SampleStore& store, const MarkerLog& markers, QWidget* parent)
+    : QChartView(new QChart(), parent), store_(store), markers_(markers) {
+    QChart* plot = chart();
+    plot->setBackgroundBrush(QColor::fromRgb(style::kChartBackground));
+    plot->setBackgroundRoundness(0);
+    plot->setPlotAreaBackgroundBrush(QColor::fromRgb(style::kPlotBackground));
+    plot->setPlotAreaBackgroundVisible(true);
+    plot->setMargins(QMargins(6, 34, 6, 4));  // room above the plot for the marker labels
+    plot->legend()->setAlignment(Qt::AlignTop);
+    plot->legend()->setLabelColor(QColor::fromRgb(style::kAxisText));
+    plot->legend()->setFont(SmallFont(9, true));
+    plot->setAnimationOptions(QChart::NoAnimation);
+
+    timeAxis_ = new QDateTimeAxis(plot);
+    timeAxis_->setTitleText(QStringLiteral("Time (local)"));
+    timeAxis_->setTitleBrush(QColor::fromRgb(style::kAxisText));
+    timeAxis_->setTitleFont(SmallFont(9, true));
+    timeAxis_->setLabelsBrush(QColor::fromRgb(style::kAxisText));
+    timeAxis_->setLabelsFont(SmallFont(9));
+    timeAxis_->setGridLineColor(QColor::fromRgb(style::kGrid));
+    timeAxis_->setLinePenColor(QColor::fromRgb(style::kAxisText));
+    timeAxis_->setTickCount(7);
+    plot->addAxis(timeAxis_, Qt::AlignBottom);
+    for (Series series : kAllSeries) {
+        auto* axis = new QValueAxis(plot);
+        StyleValueAxis(*axis, LookOf(series));
+        plot->addAxis(axis, series == Series::Voltage ? Qt::AlignLeft : Qt::AlignRight);
+        valueAxes_[IndexOf(series)] = axis;
+        axisScales_[IndexOf(series)] = {0, 0, 0};  // none yet: the first refresh sets it
+        Trace(series, 0);
+    }
+    // Only the voltage axis draws a grid: three grids at once read as noise.
+    valueAxes_[IndexOf(Series::Current)]->setGridLineVisible(false);
+    valueAxes_[IndexOf(Series::Power)]->setGridLineVisible(false);
+    SetPowerVisible(false);
+
+    setRenderHint(QPainter::Antialiasing, true);
+    setMouseTracking(true);
+    setMinimumSize(480, 280);
+    // The plot's width is the envelope's column count: draw again when it changes, once the
+    // layout settled. Setting the axes moves the plot's edges several times while drawing, as
+    // the labels change, so only the width at the end counts.
+    connect(plot, &QChart::plotAreaChanged, this, [this] {
+        if (widthCheckPending_) {
+            return;
+        }
+        widthCheckPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                widthCheckPending_ = false;
+                if (static_cast<int>(chart()->plotArea().width()) != drawnColumns_) {
+                    Refresh();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    Refresh();
+}
+
+QLineSeries* TrendChart::Trace(Series series, std::size_t piece) {
+    auto& pieces = traces_[IndexOf(series)];
+    while (pieces.size() <= piece) {
+        auto* line = new QLineSeries();
+        const SeriesLook& look = LookOf(series);
+        line->setName(QString::fromLatin1(look.name));
+        QPen pen(QColor::fromRgb(look.colour));
+        pen.setWidthF(style::kTraceWidth);
+        line->setPen(pen);
+        chart()->addSeries(line);  // the chart owns it from here
+        line->attachAxis(timeAxis_);
+        line->attachAxis(valueAxes_[IndexOf(series)]);
+        line->setVisible(series != Series::Power || powerVisible_);
+        // One legend entry a quantity, however many pieces gaps cut its line into.
+        const auto legendMarkers = chart()->legend()->markers(line);
+        for (QLegendMarker* marker : legendMarkers) {
+            marker->setVisible(pieces.empty() && line->isVisible());
+        }
+        pieces.push_back(line);
+    }
+    return pieces[piece];
+}
+
+QValueAxis* TrendChart::AxisOf(Series series) const {
+    return valueAxes_[IndexOf(series)];
+}
+
+void TrendChart::SetSpan(TrendSpan span) {
+    span_ = span;
+    if (const auto width = SpanWidthMs(span)) {
+        widthMs_ = *width;
+    }
+    SetFollowing(true);
+    Refresh();
+    emit visibleRangeChanged();
+}
+
+void TrendChart::SetPowerVisible(bool visible) {
+    powerVisible_ = visible;
+    AxisOf(Series::Power)->setVisible(visible);
+    const auto& pieces = traces_[IndexOf(Series::Power)];
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        pieces[i]->setVisible(visible);
+        for (QLegendMarker* marker : chart()->legend()->markers(pieces[i])) {
+            marker->setVisible(visible && i == 0);
+        }
+    }
+    Refresh();
+}
+
+void TrendChart::Follow() {
+    SetFollowing(true);
+    Refresh();
+    emit visibleRangeChanged();
+}
+
+void TrendChart::SetFollowing(bool following) {
+    if (following_ == following) {
+        return;
+    }
+    following_ = following;
+    emit followingChanged(following);
+}
+
+void TrendChart::ShowRange(std::int64_t endMs, std::int64_t widthMs) {
+    // Never wider than the whole history with some room, so the wheel cannot lose the data.
+    const auto first = store_.FirstTime().value_or(0);
+    const std::int64_t historyMs = std::max(NewestMs() - first, kHour);
+    widthMs_ = std::clamp(widthMs, kMinWidthMs, historyMs * 2);
+    endMs_ = endMs;
+    if (!span_ || SpanWidthMs(*span_) != widthMs_) {
+        span_.reset();
+    }
+    SetFollowing(false);
+    Refresh();
+    emit visibleRangeChanged();
+}
+
+std::int64_t TrendChart::NewestMs() const {
+    return store_.LastTime().value_or(0);
+}
+
+TimeRange TrendChart::VisibleRange() const {
+    if (following_ && span_ == TrendSpan::All) {
+        // The whole history, and at least a minute so the first samples do not fill it.
+        const std::int64_t first = store_.FirstTime().value_or(0);
+        return {first, std::max(NewestMs(), first + kMinute)};
+    }
+    const std::int64_t end = following_ ? NewestMs() : endMs_;
+    return {end - widthMs_, end};
+}
+
+void TrendChart::Refresh() {
+    const TimeRange range = VisibleRange();
+    const int columns = std::max(static_cast<int>(chart()->plotArea().width()), 1);
+    std::array<std::optional<SeriesLines>, kSeriesCount> lines;
+    for (Series series : kAllSeries) {
+        if (series != Series::Power || powerVisible_) {
+            lines[IndexOf(series)] = LinesOf(series, range, columns);
+        }
+    }
+    // Every change of an axis lays out each line again, point by point: empty the lines
+    // first, set the axes, then give each line its points once.
+    for (auto& pieces : traces_) {
+        for (QLineSeries* piece : pieces) {
+            if (piece->count() > 0) {
+                piece->clear();
+            }
+        }
+    }
+    const std::int64_t width = range.toMs - range.fromMs;
+    const QString format = width <= 15 * kMinute ? QStringLiteral("HH:mm:ss")
+                           : width <= 24 * kHour ? QStringLiteral("HH:mm")
+                                                 : QStringLiteral("MM-dd HH:mm");
+    if (format != timeAxis_->format()) {
+        timeAxis_->setFormat(format);
+    }
+    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(store_.WallAt(range.fromMs)),
+                        QDateTime::fromMSecsSinceEpoch(store_.WallAt(range.toMs)));
+    for (Series series : kAllSeries) {
+        if (const auto& drawn = lines[IndexOf(series)]) {
+            const AxisScale scale = ScaleFor(drawn->extent);
+            AxisScale& shown = axisScales_[IndexOf(series)];
+            if (scale != shown) {
+                AxisOf(series)->setTickCount(scale.tickCount);
+                AxisOf(series)->setRange(scale.low, scale.high);
+                shown = scale;
+            }
+        }
+    }
+    // New axis labels may have moved the plot's edges by a few pixels; the lines were cut
+    // for the width before. Drawing again for the width after is left to the next refresh,
+    // or the two widths could take turns for ever.
+    drawnColumns_ = static_cast<int>(chart()->plotArea().width());
+    for (Series series : kAllSeries) {
+        if (const auto& drawn = lines[IndexOf(series)]) {
+            for (std::size_t i = 0; i < drawn->pieces.size(); ++i) {
+                Trace(series, i)->replace(drawn->pieces[i]);
+            }
+        }
+    }
+    viewport()->update();
+}
+
+TrendChart::SeriesLines TrendChart::LinesOf(Series series, TimeRange range, int columns) const {
+    const Envelope envelope = ComputeEnvelope(store_.Of(series), range, columns);
+    const double columnMs = static_cast<double>(range.toMs - range.fromMs) / columns;
+    const auto wallX = [this](double steadyMs) {
+        return static_cast<double>(store_.WallAt(static_cast<std::int64_t>(steadyMs))) +
+               (steadyMs - std::floor(steadyMs));
+    };
+    SeriesLines lines;
+    std::vector<QList<QPointF>>& pieces = lines.pieces;
+    std::optional<std::pair<double, double>>& extent = lines.extent;
+    pieces.emplace_back();
+    if (envelope.before) {
+        pieces.back().append(
+            {wallX(static_cast<double>(envelope.before->steadyMs)), envelope.before->value});
+    }
+    for (const EnvelopeColumn& column : envelope.columns) {
+        if (column.startsRun && !pieces.back().isEmpty()) {
+            pieces.emplace_back();
+        }
+        QList<QPointF>& line = pieces.back();
+        if (column.count == 1 || column.min == column.max) {
+            line.append({wallX(static_cast<double>(column.firstMs)), column.min});
+        } else {
+            // Two points a column, in the order the extremes came, for the vertical stroke
+            // the column's samples make at this width.
+            const double x =
+                wallX(static_cast<double>(range.fromMs) + (column.column + 0.5) * columnMs);
+            line.append({x, column.minFirst ? column.min : column.max});
+            line.append({x, column.minFirst ? column.max : column.min});
+        }
+        extent = extent ? std::pair{std::min<double>(extent->first, column.min),
+                                    std::max<double>(extent->second, column.max)}
+                        : std::pair<double, double>{column.min, column.max};
+    }
+    if (envelope.after) {
+        pieces.back().append(
+            {wallX(static_cast<double>(envelope.after->steadyMs)), envelope.after->value});
+    }
+    if (!extent) {
+        // Zoomed in between two samples: the line through them sets the axis.
+        for (const auto& point : {envelope.before, envelope.after}) {
+            if (point) {
+                extent = extent ? std::pair{std::min<double>(extent->first, point->value),
+                                            std::max<double>(extent->second, point->value)}
+                                : std::pair<double, double>{point->value, point->value};
+            }
+        }
+    }
+    return lines;
+}
+
+QList<QList<QPointF>> TrendChart::DrawnTraces(Series series) const {
+    QList<QList<QPointF>> drawn;
+    for (const QLineSeries* line : traces_[IndexOf(series)]) {
+        if (line->isVisible() && line->count() > 0) {
+            drawn.append(line->points());
+        }
+    }
+    return drawn;
+}
+
+double TrendChart::XOf(std::int64_t steadyMs) const {
+    const QPointF value(static_cast<double>(store_.WallAt(steadyMs)), 0);
+    return chart()->mapToPosition(value, traces_[0].front()).x();
+}
+
+std::int64_t TrendChart::SteadyAtX(double sceneX) const {
+    const QPointF value = chart()->mapToValue(QPointF(sceneX, 0), traces_[0].front());
+    return store_.WallMap().SteadyAt(static_cast<std::int64_t>(std::llround(value.x())));
+}
+
+void TrendChart::wheelEvent(QWheelEvent* event) {
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0) {
+        return;
+    }
+    const TimeRange range = VisibleRange();
+    const QRectF plot = chart()->plotArea();
+    const double sceneX = mapToScene(event->position().toPoint()).x();
+    const double fraction = std::clamp((sceneX - plot.left()) / plot.width(), 0.0, 1.0);
+    const double oldWidth = static_cast<double>(range.toMs - range.fromMs);
+    const double newWidth = oldWidth / std::pow(kZoomPerNotch, notches);
+    // The time under the pointer stays under it.
+    const double pinned = static_cast<double>(range.fromMs) + fraction * oldWidth;
+    const double newEnd = pinned + (1.0 - fraction) * newWidth;
+    ShowRange(static_cast<std::int64_t>(std::llround(newEnd)),
+              static_cast<std::int64_t>(std::llround(newWidth)));
+    event->accept();
+}
+
+void TrendChart::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        dragFrom_ = event->position();
+        dragEndMs_ = VisibleRange().toMs;
+        event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(event);
+}
+
+void TrendChart::mouseMoveEvent(QMouseEvent* event) {
+    pointer_ = mapToScene(event->position().toPoint());
+    if (dragFrom_ && (event->buttons() & Qt::LeftButton)) {
+        const double dx = event->position().x() - dragFrom_->x();
+        if (!following_ || std::abs(dx) >= kDragThresholdPx) {
+            const TimeRange range = VisibleRange();
+            const double msPerPx =
+                static_cast<double>(range.toMs - range.fromMs) / chart()->plotArea().width();
+            ShowRange(dragEndMs_ - static_cast<std::int64_t>(std::llround(dx * msPerPx)),
+                      range.toMs - range.fromMs);
+        }
+    }
+    viewport()->update();
+    event->accept();
+}
+
+void TrendChart::mouseReleaseEvent(QMouseEvent* event) {
+    dragFrom_.reset();
+    event->accept();
+}
+
+void TrendChart::mouseDoubleClickEvent(QMouseEvent* event) {
+    dragFrom_.reset();
+    Follow();
+    event->accept();
+}
+
+void TrendChart::leaveEvent(QEvent* event) {
+    pointer_.reset();
+    viewport()->update();
+    QChartView::leaveEvent(event);
+}
+
+std::optional<float> TrendChart::ValueAt(Series series, std::int64_t steadyMs) const {
+    const SeriesStore& points = store_.Of(series);
+    const std::size_t next = points.LowerBound(steadyMs);
+    const bool hasNext = next < points.Size();
+    const bool hasPrevious = next > 0;
+    if (hasNext && (!hasPrevious || points.At(next).startsRun)) {
+        // Before the first sample of a stretch: only its own time shows it.
+        const StoredPoint point = points.At(next);
+        return point.steadyMs == steadyMs ? std::optional(point.value) : std::nullopt;
+    }
+    if (!hasPrevious) {
+        return std::nullopt;
+    }
+    const StoredPoint before = points.At(next - 1);
+    if (!hasNext) {
+        // Past the newest sample: it holds while the next is due, not across a gap.
+        const bool gapAfter =
+            !store_.Gaps().empty() && store_.Gaps().back().steadyMs >= before.steadyMs;
+        return !gapAfter && steadyMs - before.steadyMs <= kNewestValueHoldMs
+                   ? std::optional(before.value)
+                   : std::nullopt;
+    }
+    const StoredPoint after = points.At(next);
+    return steadyMs - before.steadyMs <= after.steadyMs - steadyMs ? before.value : after.value;
+}
+
+void TrendChart::drawForeground(QPainter* painter, const QRectF& rect) {
+    QChartView::drawForeground(painter, rect);
+    const TimeRange range = VisibleRange();
+    painter->save();
+    painter->setClipRect(chart()->plotArea().adjusted(0, -32, 0, 0));
+    DrawGaps(*painter, range);
+    DrawMarkers(*painter, range);
+    painter->restore();
+    DrawCursor(*painter);
+}
+
+void TrendChart::DrawGaps(QPainter& painter, TimeRange range) const {
+    const QRectF plot = chart()->plotArea();
+    for (const Gap& gap : store_.Gaps()) {
+        if (gap.steadyMs > range.toMs) {
+            break;
+        }
+        // The gap lasts until the first sample after it, or up to now on screen.
+        std::int64_t endMs = range.toMs;
+        for (Series series : kAllSeries) {
+            const SeriesStore& points = store_.Of(series);
+            const std::size_t next = points.LowerBound(gap.steadyMs);
+            if (next < points.Size()) {
+                endMs = std::min(endMs, points.At(next).steadyMs);
+            }
+        }
+        if (endMs < range.fromMs) {
+            continue;
+        }
+        const double left = std::max(XOf(gap.steadyMs), plot.left());
+        const double right = std::min(XOf(endMs), plot.right());
+        const QRectF band(left, plot.top(), std::max(right - left, 1.0), plot.height());
+        painter.fillRect(band, QColor::fromRgba(style::kGapShade));
+        painter.fillRect(band, QBrush(QColor(150, 150, 160, 60), Qt::BDiagPattern));
+    }
+}
+
+void TrendChart::DrawMarkers(QPainter& painter, TimeRange range) const {
+    const QRectF plot = chart()->plotArea();
+    std::vector<MarkerLabelRequest> requests;
+    std::vector<std::pair<double, bool>> lines;  // x, is a trip
+    for (const Marker& marker : markers_.Markers()) {
+        if (marker.steadyMs < range.fromMs || marker.steadyMs > range.toMs) {
+            continue;
+        }
+        const double x = XOf(marker.steadyMs);
+        const std::string_view text = MarkerText(marker.kind);
+        requests.push_back(
+            {x, QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))});
+        lines.emplace_back(x, IsTrip(marker.kind));
+    }
+    // A gap's reason is labelled with the markers, so its label never covers theirs.
+    for (const Gap& gap : store_.Gaps()) {
+        if (gap.steadyMs >= range.fromMs && gap.steadyMs <= range.toMs) {
+            const std::string_view reason = samples::GapReasonText(gap.reason);
+            requests.push_back(
+                {XOf(gap.steadyMs),
+                 QStringLiteral("No link: ") +
+                     QString::fromLatin1(reason.data(), static_cast<qsizetype>(reason.size()))});
+        }
+    }
+    for (const auto& [x, trip] : lines) {
+        QPen pen(QColor::fromRgb(trip ? style::kTripMarker : style::kOutputMarker));
+        pen.setStyle(trip ? Qt::SolidLine : Qt::DashLine);
+        pen.setWidthF(trip ? 1.5 : 1.0);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    }
+    const QFont font = SmallFont(8, true);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const double rowHeight = metrics.height() + 2;
+    const auto placed = LayoutMarkerLabels(
+        requests, [&](const QString& text) { return metrics.horizontalAdvance(text) + 6; });
+    for (const PlacedMarkerLabel& label : placed) {
+        const bool trip = label.text.contains(QStringLiteral("tripped"));
+        const bool gap = label.text.startsWith(QStringLiteral("No link"));
+        const QRectF box(label.x, plot.top() + 2 + label.row * rowHeight, label.width,
+                         rowHeight - 1);
+        painter.fillRect(box, QColor(0, 0, 0, 210));
+        painter.setPen(trip  ? QColor::fromRgb(style::kTripMarker)
+                       : gap ? QColor(170, 170, 180)
+                             : QColor::fromRgb(style::kOutputMarker));
+        painter.drawRect(box);
+        painter.drawText(box, Qt::AlignCenter, label.text);
+    }
+}
+
+void TrendChart::DrawCursor(QPainter& painter) const {
+    const QRectF plot = chart()->plotArea();
+    if (!pointer_ || !plot.contains(*pointer_) || store_.Empty()) {
+        return;
+    }
+    const std::int64_t steady = SteadyAtX(pointer_->x());
+    painter.setPen(QPen(QColor(200, 200, 200, 160), 1, Qt::DotLine));
+    painter.drawLine(QPointF(pointer_->x(), plot.top()), QPointF(pointer_->x(), plot.bottom()));
+
+    struct Line {
+        QString text;
+        QColor colour;
+    };
+    std::vector<Line> lines;
+    lines.push_back({QDateTime::fromMSecsSinceEpoch(store_.WallAt(steady))
+                         .toString(QStringLiteral("HH:mm:ss.zzz")),
+                     QColor::fromRgb(style::kAxisText)});
+    constexpr std::array<int, kSeriesCount> kDecimals{3, 3, 2};
+    for (Series series : kAllSeries) {
+        if (series == Series::Power && !powerVisible_) {
+            continue;
+        }
+        const auto value = ValueAt(series, steady);
+        const SeriesLook& look = LookOf(series);
+        lines.push_back({QString::fromLatin1(look.name) + QStringLiteral("  ") +
+                             (value ? ValueText(*value, kDecimals[IndexOf(series)]) + ' ' +
+                                          QString::fromLatin1(look.unit)
+                                    : QStringLiteral("no value")),
+                         QColor::fromRgb(look.colour)});
+    }
+    const QFont font = SmallFont(9, true);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    double width = 0;
+    for (const Line& line : lines) {
+        width = std::max(width, metrics.horizontalAdvance(line.text));
+    }
+    const double lineHeight = metrics.height();
+    QRectF box(0, 0, width + 12, lineHeight * static_cast<double>(lines.size()) + 8);
+    // Beside the pointer, on whichever side has room.
+    QPointF corner = *pointer_ + QPointF(12, 12);
+    if (corner.x() + box.width() > plot.right()) {
+        corner.setX(pointer_->x() - 12 - box.width());
+    }
+    if (corner.y() + box.height() > plot.bottom()) {
+        corner.setY(plot.bottom() - box.height());
+    }
+    box.moveTopLeft(corner);
+    painter.fillRect(box, QColor(0, 0, 0, 225));
+    painter.setPen(QColor(120, 120, 120));
+    painter.drawRect(box);
+    double y = box.top() + 4;
+    for (const Line& line : lines) {
+        painter.setPen(line.colour);
+        painter.drawText(QRectF(box.left() + 6, y, width, lineHeight), Qt::AlignLeft, line.text);
+        y += lineHeight;
+    }
+}
+
+}  // namespace trend

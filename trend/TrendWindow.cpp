@@ -1,0 +1,185 @@
+#include "trend/TrendWindow.h"
+
+#include <QButtonGroup>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "trend/CounterPanel.h"
+#include "trend/CsvExport.h"
+#include "trend/TrendChart.h"
+
+namespace trend {
+
+namespace {
+
+struct SpanChoice {
+    TrendSpan span;
+    const char* text;
+};
+constexpr std::array<SpanChoice, 4> kSpanChoices{{{TrendSpan::OneMinute, "1 min"},
+                                                  {TrendSpan::TenMinutes, "10 min"},
+                                                  {TrendSpan::OneHour, "1 h"},
+                                                  {TrendSpan::All, "All"}}};
+
+}  // namespace
+
+TrendWindow::TrendWindow(samples::SamplePublisher& publisher, QWidget* parent)
+    : QWidget(parent, Qt::Window), publisher_(publisher), feed_(store_, counters_, markers_) {
+    setWindowTitle(tr("Trend"));
+    setObjectName(QStringLiteral("trendWindow"));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout();
+    layout->addLayout(bar);
+
+    bar->addWidget(new QLabel(tr("Span:"), this));
+    spans_ = new QButtonGroup(this);
+    for (std::size_t i = 0; i < kSpanChoices.size(); ++i) {
+        auto* button = new QToolButton(this);
+        button->setText(QString::fromLatin1(kSpanChoices[i].text));
+        button->setCheckable(true);
+        button->setAutoRaise(false);
+        spans_->addButton(button, static_cast<int>(i));
+        bar->addWidget(button);
+    }
+    auto* power = new QPushButton(tr("Power"), this);
+    power->setCheckable(true);
+    power->setToolTip(tr("Show the power with its own axis"));
+    bar->addWidget(power);
+    follow_ = new QPushButton(tr("Follow"), this);
+    follow_->setCheckable(true);
+    follow_->setToolTip(tr("Keep the newest sample in view (or double-click the chart)"));
+    bar->addWidget(follow_);
+    bar->addStretch(1);
+    record_ = new QPushButton(this);
+    bar->addWidget(record_);
+    auto* exportPng = new QPushButton(tr("Export PNG..."), this);
+    bar->addWidget(exportPng);
+    auto* exportCsv = new QPushButton(tr("Export CSV..."), this);
+    bar->addWidget(exportCsv);
+
+    auto* middle = new QHBoxLayout();
+    layout->addLayout(middle, 1);
+    chart_ = new TrendChart(store_, markers_, this);
+    middle->addWidget(chart_, 1);
+    counterPanel_ = new CounterPanel(this);
+    middle->addWidget(counterPanel_);
+
+    recordingFile_ = new QLabel(this);
+    recordingFile_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(recordingFile_);
+    showRecording(false, QString());
+
+    connect(spans_, &QButtonGroup::idClicked, this,
+            [this](int id) { chart_->SetSpan(kSpanChoices[static_cast<std::size_t>(id)].span); });
+    connect(power, &QPushButton::toggled, chart_, &TrendChart::SetPowerVisible);
+    connect(follow_, &QPushButton::clicked, this, [this] {
+        chart_->Follow();
+        follow_->setChecked(true);
+    });
+    connect(chart_, &TrendChart::followingChanged, follow_, &QPushButton::setChecked);
+    connect(chart_, &TrendChart::visibleRangeChanged, this, [this] {
+        ShowSpanChoice();
+        ShowSpanStatistics();
+    });
+    connect(record_, &QPushButton::clicked, this, &TrendWindow::recordClicked);
+    connect(exportPng, &QPushButton::clicked, this, &TrendWindow::ChooseAndExportPng);
+    connect(exportCsv, &QPushButton::clicked, this, &TrendWindow::ChooseAndExportCsv);
+    connect(counterPanel_, &CounterPanel::resetClicked, this, [this] {
+        counters_.Reset();
+        counterPanel_->ShowCounters(counters_);
+    });
+    connect(&feed_, &SampleFeed::historyChanged, this, &TrendWindow::HistoryChanged);
+
+    chart_->SetSpan(TrendSpan::TenMinutes);
+    follow_->setChecked(chart_->Following());
+    ShowSpanChoice();
+    counterPanel_->ShowCounters(counters_);
+    resize(1000, 560);
+    publisher_.AddObserver(&feed_);
+}
+
+TrendWindow::~TrendWindow() {
+    publisher_.RemoveObserver(&feed_);
+}
+
+void TrendWindow::HistoryChanged() {
+    counterPanel_->ShowCounters(counters_);
+    // Hidden, the history still grows; the chart draws it when it is shown again.
+    if (!isVisible()) {
+        return;
+    }
+    chart_->Refresh();
+    ShowSpanStatistics();
+}
+
+void TrendWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    chart_->Refresh();
+    ShowSpanStatistics();
+    counterPanel_->ShowCounters(counters_);
+}
+
+void TrendWindow::ShowSpanStatistics() {
+    counterPanel_->ShowSpan(store_, chart_->VisibleRange());
+}
+
+void TrendWindow::ShowSpanChoice() {
+    const auto span = chart_->Span();
+    // Not exclusive for a moment: after a zoom of the wheel no span is the one on screen.
+    spans_->setExclusive(false);
+    for (std::size_t i = 0; i < kSpanChoices.size(); ++i) {
+        spans_->button(static_cast<int>(i))->setChecked(span == kSpanChoices[i].span);
+    }
+    spans_->setExclusive(true);
+}
+
+void TrendWindow::showRecording(bool recording, const QString& file) {
+    record_->setText(recording ? tr("Stop recording") : tr("Record..."));
+    if (file.isEmpty()) {
+        recordingFile_->setText(recording ? tr("Recording") : QString());
+    } else {
+        recordingFile_->setText(recording ? tr("Recording to %1").arg(file)
+                                          : tr("Last recording: %1").arg(file));
+    }
+    recordingFile_->setVisible(!recordingFile_->text().isEmpty());
+}
+
+bool TrendWindow::ExportPng(const QString& path) const {
+    return chart_->grab().save(path, "PNG");
+}
+
+bool TrendWindow::ExportCsv(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return false;
+    }
+    const std::string text = TrendCsv(store_, markers_);
+    return file.write(text.data(), static_cast<qint64>(text.size())) ==
+               static_cast<qint64>(text.size()) &&
+           file.flush();
+}
+
+void TrendWindow::ChooseAndExportPng() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export chart as PNG"), QStringLiteral("trend.png"), tr("PNG image (*.png)"));
+    if (!path.isEmpty() && !ExportPng(path)) {
+        QMessageBox::warning(this, tr("Export PNG"), tr("Could not write %1.").arg(path));
+    }
+}
+
+void TrendWindow::ChooseAndExportCsv() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export samples as CSV"), QStringLiteral("trend.csv"), tr("CSV file (*.csv)"));
+    if (!path.isEmpty() && !ExportCsv(path)) {
+        QMessageBox::warning(this, tr("Export CSV"), tr("Could not write %1.").arg(path));
+    }
+}
+
+}  // namespace trend

@@ -1,0 +1,70 @@
+#pragma once
+// The trend window: the chart of voltage, current and power since the panel started, its
+// span and follow controls, the counters, and export of the chart as a picture and of the
+// samples as a CSV file. It keeps its history while hidden, so the application keeps one
+// alive and shows it when asked. It does not record: its Record button asks whoever does.
+
+#include <QWidget>
+
+#include "session/MeasurementSamples.h"
+#include "trend/EnergyCounters.h"
+#include "trend/MarkerLog.h"
+#include "trend/SampleFeed.h"
+#include "trend/SampleStore.h"
+
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+
+namespace trend {
+
+class CounterPanel;
+class TrendChart;
+
+class TrendWindow : public QWidget {
+    Q_OBJECT
+  public:
+    // Observes the publisher from now until the window goes.
+    explicit TrendWindow(samples::SamplePublisher& publisher, QWidget* parent = nullptr);
+    ~TrendWindow() override;
+
+    TrendChart& Chart() { return *chart_; }
+    const SampleStore& Store() const { return store_; }
+    const EnergyCounters& Counters() const { return counters_; }
+
+    // What the Export buttons do once a file is chosen; false when it could not be written.
+    bool ExportPng(const QString& path) const;
+    bool ExportCsv(const QString& path) const;
+
+  public slots:
+    // Shows whether a recording runs and into which file.
+    void showRecording(bool recording, const QString& file);
+
+  signals:
+    // The operator pressed Record (to start) or Stop recording.
+    void recordClicked();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void HistoryChanged();
+    void ShowSpanStatistics();
+    void ShowSpanChoice();
+    void ChooseAndExportPng();
+    void ChooseAndExportCsv();
+
+    samples::SamplePublisher& publisher_;
+    SampleStore store_;
+    EnergyCounters counters_;
+    MarkerLog markers_;
+    SampleFeed feed_;
+    TrendChart* chart_ = nullptr;
+    CounterPanel* counterPanel_ = nullptr;
+    QButtonGroup* spans_ = nullptr;
+    QPushButton* follow_ = nullptr;
+    QPushButton* record_ = nullptr;
+    QLabel* recordingFile_ = nullptr;
+};
+
+}  // namespace trend
