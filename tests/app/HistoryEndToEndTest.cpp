@@ -13,6 +13,7 @@
 #include "recording/RecordingController.h"
 #include "session/MeasurementSamples.h"
 #include "tests/app/PanelFixture.h"
+#include "trend/TrendWindow.h"
 #include "widgets/TStateImage.h"
 #include "widgets/TStatusBar.h"
 
