@@ -33,7 +33,7 @@ std::string Printed(const char* text, int length, std::size_t capacity) {
     if (length <= 0) {
         return {};
     }
-    return std::string(text, std::min(static_cast<std::size_t>(length), capacity - 1));
+    return {text, std::min(static_cast<std::size_t>(length), capacity - 1)};
 }
 
 // Floor division, so times before 1970 still get milliseconds 0..999.
@@ -101,7 +101,7 @@ std::string GapRow(std::int64_t wallMs, samples::GapReason reason) {
 std::string FormatWallTime(std::int64_t wallMs) {
     const std::int64_t seconds = FloorDiv(wallMs, 1000);
     const int milliseconds = static_cast<int>(wallMs - seconds * 1000);
-    const std::time_t time = static_cast<std::time_t>(seconds);
+    const auto time = static_cast<std::time_t>(seconds);
     std::tm fields{};
     long offsetSeconds = 0;
     if (localtime_r(&time, &fields) != nullptr) {

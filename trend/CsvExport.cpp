@@ -39,7 +39,7 @@ std::string IsoLocalTime(std::int64_t wallMs) {
         text.data(), text.size(), "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", date.year(),
         date.month(), date.day(), time.hour(), time.minute(), time.second(), time.msec(),
         offsetMinutes < 0 ? '-' : '+', absOffset / 60, absOffset % 60);
-    return std::string(text.data(), static_cast<std::size_t>(std::max(length, 0)));
+    return {text.data(), static_cast<std::size_t>(std::max(length, 0))};
 }
 
 std::string TrendCsv(const SampleStore& store, const MarkerLog& markers) {

@@ -19,7 +19,7 @@ namespace trend {
 
 namespace {
 
-constexpr std::int64_t kMinute = 60 * 1000;
+constexpr std::int64_t kMinute = std::int64_t{60} * 1000;
 constexpr std::int64_t kHour = 60 * kMinute;
 // Zooming in stops at a few polling cycles on screen.
 constexpr std::int64_t kMinWidthMs = 5000;
@@ -371,7 +371,7 @@ void TrendChart::wheelEvent(QWheelEvent* event) {
     const QRectF plot = chart()->plotArea();
     const double sceneX = mapToScene(event->position().toPoint()).x();
     const double fraction = std::clamp((sceneX - plot.left()) / plot.width(), 0.0, 1.0);
-    const double oldWidth = static_cast<double>(range.toMs - range.fromMs);
+    const auto oldWidth = static_cast<double>(range.toMs - range.fromMs);
     const double newWidth = oldWidth / std::pow(kZoomPerNotch, notches);
     // The time under the pointer stays under it.
     const double pinned = static_cast<double>(range.fromMs) + fraction * oldWidth;

@@ -1,6 +1,7 @@
 #include "trend/WallTimeMap.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace trend {
 
@@ -37,9 +38,9 @@ std::int64_t WallTimeMap::SteadyAt(std::int64_t wallMs) const {
     // The latest anchor whose stretch starts at or before this wall time: after a clock set
     // backwards, a wall time may occur twice, and the newer occurrence is the one on screen
     // at the right-hand end.
-    for (auto it = anchors_.rbegin(); it != anchors_.rend(); ++it) {
-        if (it->steadyMs + it->wallMinusSteadyMs <= wallMs) {
-            return wallMs - it->wallMinusSteadyMs;
+    for (const auto& anchor : std::views::reverse(anchors_)) {
+        if (anchor.steadyMs + anchor.wallMinusSteadyMs <= wallMs) {
+            return wallMs - anchor.wallMinusSteadyMs;
         }
     }
     return wallMs - anchors_.front().wallMinusSteadyMs;
