@@ -63,8 +63,9 @@ void Repaint(benchmark::State& state, trend::TrendSpan span, Part part = Part::B
         // What a new polling cycle costs: the envelope drawn again, then the paint.
         if (part != Part::PaintOnly) {
             // A new polling cycle: the window draws the envelope again and updates its
-            // counters, as it does for every cycle while shown.
+            // counters, as it does for every cycle while shown, once the event loop runs.
             day.session.Cycle(15, 0.8);
+            QApplication::processEvents();
         }
         if (part != Part::DrawOnly) {
             QPainter painter(&target);

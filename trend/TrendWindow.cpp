@@ -95,7 +95,15 @@ TrendWindow::TrendWindow(samples::SamplePublisher& publisher, QWidget* parent)
         counters_.Reset();
         counterPanel_->ShowCounters(counters_);
     });
-    connect(&feed_, &SampleFeed::historyChanged, this, &TrendWindow::HistoryChanged);
+    // The history changes inside the reply dispatcher, which sends the next command once it
+    // returns; the window shows the change after that, never between a reply and the next
+    // line, and once for however many changes came meanwhile.
+    connect(&feed_, &SampleFeed::historyChanged, this, [this] {
+        if (!updatePending_) {
+            updatePending_ = true;
+            QMetaObject::invokeMethod(this, &TrendWindow::HistoryChanged, Qt::QueuedConnection);
+        }
+    });
 
     chart_->SetSpan(TrendSpan::TenMinutes);
     follow_->setChecked(chart_->Following());
@@ -110,6 +118,7 @@ TrendWindow::~TrendWindow() {
 }
 
 void TrendWindow::HistoryChanged() {
+    updatePending_ = false;
     counterPanel_->ShowCounters(counters_);
     // Hidden, the history still grows; the chart draws it when it is shown again.
     if (!isVisible()) {

@@ -65,6 +65,7 @@ class TrendWindow : public QWidget {
     QPushButton* follow_ = nullptr;
     QPushButton* record_ = nullptr;
     QLabel* recordingFile_ = nullptr;
+    bool updatePending_ = false;  // a queued HistoryChanged has not run yet
 };
 
 }  // namespace trend

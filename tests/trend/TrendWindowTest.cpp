@@ -4,6 +4,7 @@
 // button, and the history kept while the window is hidden.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -81,6 +82,8 @@ TEST_F(TrendWindowTest, FollowsTheNewestSampleWithAtMostTwoPointsAColumn) {
 
     chart().SetSpan(TrendSpan::OneMinute);
     session.Hold(12, 0.5, 5'000);
+    // The window redraws once the event loop runs, after the dispatcher has returned.
+    QCoreApplication::processEvents();
     EXPECT_EQ(chart().VisibleRange().toMs, *window.Store().LastTime());
     EXPECT_EQ(chart().VisibleRange().toMs - chart().VisibleRange().fromMs, 60'000);
     EXPECT_NEAR(chart().DrawnTraces(Series::Current)[0].last().x(),
