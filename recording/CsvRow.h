@@ -1,8 +1,8 @@
 #pragma once
 // The text of a recording: the header, one row per complete polling cycle and a comment row
 // per gap. Pure functions of the values and times, so the format can be checked byte for
-// byte. Numbers are written with a point in every locale, as a spreadsheet's CSV import
-// expects; times as ISO 8601 with milliseconds and the local UTC offset.
+// byte. Times and numbers are written as session/SampleText.h says: ISO 8601 with
+// milliseconds and the local UTC offset, and a point in every locale.
 
 #include <array>
 #include <cstdint>
@@ -29,15 +29,7 @@ std::string CycleRow(std::int64_t wallMs, std::int64_t elapsedMs, const Quantity
 // The comment row that marks a gap, e.g. "# 2026-12-11T18:04:05.123+01:00 gap: connection lost".
 std::string GapRow(std::int64_t wallMs, samples::GapReason reason);
 
-// Milliseconds since 1970 UTC as local time, e.g. "2026-12-11T18:04:05.123+01:00"; the
-// offset is the one in force at that moment (TZ, or the system's zone).
-std::string FormatWallTime(std::int64_t wallMs);
-
 // Milliseconds as seconds with three decimals, e.g. 12345 -> "12.345"; negative as 0.
 std::string FormatElapsed(std::int64_t elapsedMs);
-
-// The shortest text that reads back as the same single-precision value the instrument's
-// reply was parsed to, e.g. "12.345", "0.5", "1".
-std::string FormatValue(double value);
 
 }  // namespace recording

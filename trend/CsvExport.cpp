@@ -1,11 +1,9 @@
 #include "trend/CsvExport.h"
 
-#include <QDateTime>
 #include <array>
-#include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
+
+#include "session/SampleText.h"
 
 namespace trend {
 
@@ -13,34 +11,11 @@ namespace {
 
 constexpr std::string_view kHeader = "time,voltage_V,current_A,power_W,event\n";
 
-void AppendFloat(std::string& out, float value) {
-    std::array<char, 32> text{};
-    // The shortest text that reads back as the same float: the value the store holds, no
-    // more digits than it has, and never the locale's comma.
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-    out.append(text.data(), result.ptr);
-}
-
 void AppendTime(std::string& out, std::int64_t wallMs) {
-    out += IsoLocalTime(wallMs);
+    out += samples::WallTimeText(wallMs);
 }
 
 }  // namespace
-
-std::string IsoLocalTime(std::int64_t wallMs) {
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(wallMs);
-    const QDate date = local.date();
-    const QTime time = local.time();
-    const int offsetMinutes = local.offsetFromUtc() / 60;
-    const int absOffset = std::abs(offsetMinutes);
-    // Integers only, so the locale has nothing to change.
-    std::array<char, 40> text{};
-    const int length = std::snprintf(
-        text.data(), text.size(), "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", date.year(),
-        date.month(), date.day(), time.hour(), time.minute(), time.second(), time.msec(),
-        offsetMinutes < 0 ? '-' : '+', absOffset / 60, absOffset % 60);
-    return {text.data(), static_cast<std::size_t>(std::max(length, 0))};
-}
 
 std::string TrendCsv(const SampleStore& store, const MarkerLog& markers) {
     std::string out(kHeader);
@@ -97,7 +72,7 @@ std::string TrendCsv(const SampleStore& store, const MarkerLog& markers) {
             AppendTime(out, store.WallAt(point.steadyMs));
             // The value goes in its own column; the others stay empty.
             out.append(1 + *series, ',');
-            AppendFloat(out, point.value);
+            samples::AppendValueText(out, point.value);
             out.append(kSeriesCount - *series, ',');
             out += '\n';
         } else {

@@ -13,11 +13,11 @@
 #include <QTimer>
 
 #include "RecordingRig.h"
-#include "ScopedTimeZone.h"
 #include "recording/RecordingController.h"
 #include "recording/RecordingDialogs.h"
 #include "recording/RecordingStatusPanel.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "widgets/TStatusBar.h"
 
 namespace {

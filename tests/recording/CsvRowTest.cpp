@@ -2,9 +2,10 @@
 // ISO 8601 times with the zone's offset, empty fields for what is not known.
 #include <gtest/gtest.h>
 
-#include "ScopedTimeZone.h"
 #include "recording/CsvRow.h"
+#include "session/SampleText.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/ScopedTimeZone.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(CsvRowTest, WallTimeCarriesTheOffsetInForceAtThatMoment) {
     };
     for (const Case& c : cases) {
         ScopedTimeZone zone(c.zone);
-        EXPECT_EQ(recording::FormatWallTime(c.wallMs), c.text) << c.zone << " " << c.wallMs;
+        EXPECT_EQ(samples::WallTimeText(c.wallMs), c.text) << c.zone << " " << c.wallMs;
     }
 }
 
@@ -94,7 +95,7 @@ TEST_F(CsvRowTest, ElapsedAndValueText) {
     const std::pair<double, const char*> values[] = {
         {30.0f, "30"}, {0.1f, "0.1"}, {-1.25f, "-1.25"}, {5.0025f, "5.0025"}, {1e-4f, "0.0001"}};
     for (const auto& [value, text] : values) {
-        EXPECT_EQ(recording::FormatValue(value), text) << text;
+        EXPECT_EQ(samples::ValueText(value), text) << text;
     }
 }
 

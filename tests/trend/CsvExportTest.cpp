@@ -1,44 +1,20 @@
 // The exported file byte for byte under a comma-decimal locale, in a fixed time zone.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-
+#include "session/SampleText.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "trend/CsvExport.h"
 
 namespace trend {
 namespace {
-
-// A POSIX time zone for one test, e.g. central European time without summer time.
-class FixedTimeZone {
-  public:
-    explicit FixedTimeZone(const char* zone) {
-        if (const char* tz = std::getenv("TZ")) {
-            saved_ = tz;
-        }
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~FixedTimeZone() {
-        if (saved_.empty()) {
-            ::unsetenv("TZ");
-        } else {
-            ::setenv("TZ", saved_.c_str(), 1);
-        }
-        ::tzset();
-    }
-
-  private:
-    std::string saved_;
-};
 
 // 2026-01-01 00:00:00 UTC.
 constexpr std::int64_t kWallStart = 1767225600000;
 
 TEST(CsvExport, RowsInTimeOrderWithPointDecimalsAndOffset) {
     CommaLocale comma;
-    FixedTimeZone zone("CET-1");
+    ScopedTimeZone zone("CET-1");
     if (!CommaLocale::CLibraryUsesComma()) {
         GTEST_SKIP() << "no comma-decimal C locale on this machine";
     }
@@ -72,8 +48,8 @@ TEST(CsvExport, RowsInTimeOrderWithPointDecimalsAndOffset) {
 }
 
 TEST(CsvExport, NegativeUtcOffset) {
-    FixedTimeZone zone("EST5");
-    EXPECT_EQ(IsoLocalTime(kWallStart + 61'001), "2025-12-31T19:01:01.001-05:00");
+    ScopedTimeZone zone("EST5");
+    EXPECT_EQ(samples::WallTimeText(kWallStart + 61'001), "2025-12-31T19:01:01.001-05:00");
 }
 
 }  // namespace
