@@ -1,7 +1,7 @@
 #include "trend/TrendChart.h"
 
+#include <QCategoryAxis>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QFontMetricsF>
 #include <QLegendMarker>
 #include <QMouseEvent>
@@ -100,7 +100,9 @@ TrendChart::TrendChart(const SampleStore& store, const MarkerLog& markers, QWidg
     plot->legend()->setFont(SmallFont(9, true));
     plot->setAnimationOptions(QChart::NoAnimation);
 
-    timeAxis_ = new QDateTimeAxis(plot);
+    timeAxis_ = new QCategoryAxis(plot);
+    // Labels on round local times, each at its own tick.
+    timeAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     timeAxis_->setTitleText(QStringLiteral("Time (local)"));
     timeAxis_->setTitleBrush(QColor::fromRgb(style::kAxisText));
     timeAxis_->setTitleFont(SmallFont(9, true));
@@ -108,7 +110,6 @@ TrendChart::TrendChart(const SampleStore& store, const MarkerLog& markers, QWidg
     timeAxis_->setLabelsFont(SmallFont(9));
     timeAxis_->setGridLineColor(QColor::fromRgb(style::kGrid));
     timeAxis_->setLinePenColor(QColor::fromRgb(style::kAxisText));
-    timeAxis_->setTickCount(7);
     plot->addAxis(timeAxis_, Qt::AlignBottom);
     for (Series series : kAllSeries) {
         auto* axis = new QValueAxis(plot);
@@ -257,15 +258,10 @@ void TrendChart::Refresh() {
             }
         }
     }
-    const std::int64_t width = range.toMs - range.fromMs;
-    const QString format = width <= 15 * kMinute ? QStringLiteral("HH:mm:ss")
-                           : width <= 24 * kHour ? QStringLiteral("HH:mm")
-                                                 : QStringLiteral("MM-dd HH:mm");
-    if (format != timeAxis_->format()) {
-        timeAxis_->setFormat(format);
-    }
-    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(store_.WallAt(range.fromMs)),
-                        QDateTime::fromMSecsSinceEpoch(store_.WallAt(range.toMs)));
+    const std::int64_t fromWallMs = store_.WallAt(range.fromMs);
+    const std::int64_t toWallMs = store_.WallAt(range.toMs);
+    timeAxis_->setRange(static_cast<double>(fromWallMs), static_cast<double>(toWallMs));
+    ShowTimeTicks(RoundTimeTicks(fromWallMs, toWallMs));
     for (Series series : kAllSeries) {
         if (const auto& drawn = lines[IndexOf(series)]) {
             const AxisScale scale = ScaleFor(drawn->extent);
@@ -289,6 +285,24 @@ void TrendChart::Refresh() {
         }
     }
     viewport()->update();
+}
+
+void TrendChart::ShowTimeTicks(const TimeTicks& ticks) {
+    // While following, the ticks change only when a new one comes into view.
+    if (ticks.wallMs == shownTimeTicks_) {
+        return;
+    }
+    for (const QString& label : timeAxis_->categoriesLabels()) {
+        timeAxis_->remove(label);
+    }
+    if (!ticks.wallMs.empty()) {
+        timeAxis_->setStartValue(static_cast<double>(ticks.wallMs.front() - ticks.intervalMs));
+        for (const std::int64_t tick : ticks.wallMs) {
+            timeAxis_->append(QDateTime::fromMSecsSinceEpoch(tick).toString(ticks.format),
+                              static_cast<double>(tick));
+        }
+    }
+    shownTimeTicks_ = ticks.wallMs;
 }
 
 TrendChart::SeriesLines TrendChart::LinesOf(Series series, TimeRange range, int columns) const {

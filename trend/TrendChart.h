@@ -18,8 +18,9 @@
 #include "trend/Envelope.h"
 #include "trend/MarkerLog.h"
 #include "trend/SampleStore.h"
+#include "trend/TimeTicks.h"
 
-class QDateTimeAxis;
+class QCategoryAxis;
 class QValueAxis;
 
 namespace trend {
@@ -84,13 +85,15 @@ class TrendChart : public QChartView {
     double XOf(std::int64_t steadyMs) const;
     std::int64_t SteadyAtX(double sceneX) const;
     std::optional<float> ValueAt(Series series, std::int64_t steadyMs) const;
+    void ShowTimeTicks(const TimeTicks& ticks);
     void DrawGaps(QPainter& painter, TimeRange range) const;
     void DrawMarkers(QPainter& painter, TimeRange range) const;
     void DrawCursor(QPainter& painter) const;
 
     const SampleStore& store_;
     const MarkerLog& markers_;
-    QDateTimeAxis* timeAxis_ = nullptr;
+    QCategoryAxis* timeAxis_ = nullptr;
+    std::vector<std::int64_t> shownTimeTicks_;
     std::array<QValueAxis*, kSeriesCount> valueAxes_{};
     // The scale each value axis shows, to leave an axis alone when it stays.
     std::array<AxisScale, kSeriesCount> axisScales_{};

@@ -1,7 +1,6 @@
 #include "trend/WallTimeMap.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace trend {
 
@@ -38,10 +37,12 @@ std::int64_t WallTimeMap::SteadyAt(std::int64_t wallMs) const {
     // The latest anchor whose stretch starts at or before this wall time: after a clock set
     // backwards, a wall time may occur twice, and the newer occurrence is the one on screen
     // at the right-hand end.
-    for (const auto& anchor : std::views::reverse(anchors_)) {
-        if (anchor.steadyMs + anchor.wallMinusSteadyMs <= wallMs) {
-            return wallMs - anchor.wallMinusSteadyMs;
-        }
+    const auto anchor =
+        std::find_if(anchors_.rbegin(), anchors_.rend(), [wallMs](const auto& candidate) {
+            return candidate.steadyMs + candidate.wallMinusSteadyMs <= wallMs;
+        });
+    if (anchor != anchors_.rend()) {
+        return wallMs - anchor->wallMinusSteadyMs;
     }
     return wallMs - anchors_.front().wallMinusSteadyMs;
 }
