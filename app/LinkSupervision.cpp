@@ -143,6 +143,11 @@ void LinkSupervision::Refresh() {
                 ShowWarning(QStringLiteral("Replies unreadable: check the line settings"));
             }
             break;
+        case LinkState::Late:
+            if (confirmed_) {
+                ShowWarning(QStringLiteral("Instrument answers late"));
+            }
+            break;
         case LinkState::Live:
             if (confirmed_ && warningShown_) {
                 warningShown_ = false;

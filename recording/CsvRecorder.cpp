@@ -42,7 +42,7 @@ void CsvRecorder::OnSample(const samples::Sample& sample) {
 
 void CsvRecorder::OnGap(samples::GapReason reason, samples::SampleTime time) {
     // What was measured before the gap is not what the instrument measures after it.
-    ForgetMeasurements();
+    samples::ForgetMeasurements(values_);
     Write(GapRow(time.wallMs, reason));
 }
 
@@ -52,15 +52,7 @@ void CsvRecorder::OnCycleComplete(samples::SampleTime time) {
     if (HasAllMeasurements(values_)) {
         Write(CycleRow(time.wallMs, time.steadyMs - start_.steadyMs, values_));
     }
-    ForgetMeasurements();
-}
-
-void CsvRecorder::ForgetMeasurements() {
-    for (std::size_t i = 0; i < samples::kQuantityCount; ++i) {
-        if (samples::IsMeasurement(static_cast<samples::Quantity>(i))) {
-            values_[i].reset();
-        }
-    }
+    samples::ForgetMeasurements(values_);
 }
 
 void CsvRecorder::Write(const std::string& text) {

@@ -43,7 +43,6 @@ class CsvRecorder final : public samples::SampleObserver {
     void OnCycleComplete(samples::SampleTime time) override;
 
   private:
-    void ForgetMeasurements();
     void Write(const std::string& text);
 
     std::string path_;

@@ -13,8 +13,7 @@
 
 namespace recording {
 
-// The latest value of each quantity, by samples::IndexOf; empty while not known.
-using QuantityValues = std::array<std::optional<double>, samples::kQuantityCount>;
+using samples::QuantityValues;
 
 // The header line with the units, ending in "\n".
 std::string CsvHeader();

@@ -15,6 +15,7 @@ enum class LinkState {
     Live,          // replies come in and can be read
     Silent,        // several commands in a row went unanswered
     Unreadable,    // replies come in, but their bytes or numbers cannot be read
+    Late,          // replies come in, but only after the next command went out
     Lost,          // the serial device went away or failed
 };
 

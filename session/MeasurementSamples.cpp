@@ -14,10 +14,20 @@ std::string_view GapReasonText(GapReason reason) {
             return "no reply from instrument";
         case GapReason::Unreadable:
             return "replies unreadable";
+        case GapReason::Late:
+            return "instrument answers late";
         case GapReason::Lost:
             return "connection lost";
     }
     return "link not live";
+}
+
+void ForgetMeasurements(QuantityValues& values) {
+    for (std::size_t i = 0; i < kQuantityCount; ++i) {
+        if (IsMeasurement(static_cast<Quantity>(i))) {
+            values[i].reset();
+        }
+    }
 }
 
 GapReason GapReasonFor(LinkState state) {
@@ -26,6 +36,8 @@ GapReason GapReasonFor(LinkState state) {
             return GapReason::Silent;
         case LinkState::Unreadable:
             return GapReason::Unreadable;
+        case LinkState::Late:
+            return GapReason::Late;
         case LinkState::Lost:
             return GapReason::Lost;
         case LinkState::Disconnected:
@@ -96,12 +108,10 @@ void SamplePublisher::LinkStateChanged(LinkState state) {
         return;
     }
     // Measurements from before the gap are not what the instrument measures now.
+    ForgetMeasurements(latest_);
     for (std::size_t i = 0; i < kQuantityCount; ++i) {
-        const auto quantity = static_cast<Quantity>(i);
-        if (IsMeasurement(quantity)) {
-            latest_[i].reset();
-        } else if (latest_[i]) {
-            Publish(quantity, *latest_[i]);
+        if (latest_[i]) {
+            Publish(static_cast<Quantity>(i), *latest_[i]);
         }
     }
 }

@@ -38,6 +38,13 @@ constexpr bool IsMeasurement(Quantity quantity) {
            quantity == Quantity::Power;
 }
 
+// The latest value of each quantity, by IndexOf; empty while not known.
+using QuantityValues = std::array<std::optional<double>, kQuantityCount>;
+
+// Empties the measurements (voltage, current, power), keeping states and setpoints: what
+// was measured before a gap or a finished cycle is not what the instrument measures next.
+void ForgetMeasurements(QuantityValues& values);
+
 // When a sample was taken: the steady time for spacing (never jumps; milliseconds since an
 // arbitrary start, not wrapping), the wall-clock time for display and files (milliseconds
 // since 1970 UTC; may jump when the system clock is set).
@@ -57,6 +64,7 @@ enum class GapReason : std::uint8_t {
     Disconnected,  // the operator disconnected
     Silent,        // the instrument stopped answering
     Unreadable,    // its replies could not be read
+    Late,          // its replies came only after the next command went out
     Lost,          // the serial device went away or failed
 };
 
@@ -100,7 +108,7 @@ class SamplePublisher {
 
   private:
     std::vector<SampleObserver*> observers_;
-    std::array<std::optional<double>, kQuantityCount> latest_{};
+    QuantityValues latest_{};
     bool live_ = false;
     bool tickSeen_ = false;
     std::uint32_t lastTick_ = 0;
