@@ -52,6 +52,7 @@ void TForm1::act_connect_okExecute() {
 
 void TForm1::act_connect_errorExecute() {
     ApplyConnectionState(ConnectionState::LinkFailed, *this);
+    linkSupervision_->ConnectFailed();
 }
 
 bool TForm1::TryConnectQuietly() {

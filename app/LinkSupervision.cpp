@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QTime>
 #include <QToolTip>
 
 #include "platform/SerialDevice.h"
@@ -34,7 +35,7 @@ QString LostText(int settingsDropped) {
 
 LinkSupervision::LinkSupervision(const SessionControls& controls, WindowHooks hooks,
                                  QObject* parent)
-    : QObject(parent), controls_(controls), hooks_(std::move(hooks)) {
+    : QObject(parent), controls_(controls), hooks_(std::move(hooks)), lighting_(controls) {
     health_.OnStateChange = [this](LinkState state) {
         Refresh();
         // A history keeps only what the instrument measured while the picture was live.
@@ -54,11 +55,16 @@ LinkSupervision::LinkSupervision(const SessionControls& controls, WindowHooks ho
 void LinkSupervision::SessionStarting() {
     EndWatch();
     confirmed_ = false;
+    connectFailureText_.clear();
+    reconnectText_.clear();
+    attribution_.Reset();
+    lighting_.Reset();
     health_.SessionStarted();
 }
 
 void LinkSupervision::LinkShownConfirmed() {
     confirmed_ = true;
+    connectFailureText_.clear();
     if (health_.State() == LinkState::Live) {
         warningShown_ = false;
         SetReadoutsLit(true);
@@ -71,8 +77,54 @@ void LinkSupervision::SessionEnded() {
     EndWatch();
     confirmed_ = false;
     warningShown_ = false;
+    connectFailureText_.clear();
+    reconnectText_.clear();
     health_.SessionEnded();
     SetReadoutsLit(true);
+}
+
+void LinkSupervision::ConnectFailed() {
+    // A loss says so itself; a connect the operator left running says nothing until it ends.
+    if (confirmed_ || health_.State() == LinkState::Lost || SessionPhase != kSessionPolling) {
+        return;
+    }
+    const QString line = LineDescription();
+    switch (health_.State()) {
+        case LinkState::Late:
+            connectFailureText_ =
+                QStringLiteral(
+                    "The instrument on %1 answers too late to be read: each reply "
+                    "came after the next command went out")
+                    .arg(line);
+            break;
+        case LinkState::Unreadable:
+            connectFailureText_ = QStringLiteral(
+                                      "Replies from the instrument on %1 cannot be read: check the "
+                                      "line settings")
+                                      .arg(line);
+            break;
+        default:
+            connectFailureText_ = QStringLiteral(
+                                      "No reply from the instrument on %1: check the "
+                                      "port, the cable and the line settings")
+                                      .arg(line);
+            break;
+    }
+}
+
+QString LinkSupervision::LineDescription() const {
+    const TComm& comm = *controls_.cm1;
+    const int dataBits = 5 + static_cast<int>(comm.ByteSize());
+    const char parity = "NOEMS"[static_cast<int>(comm.Parity())];
+    const QString stopBits = comm.StopBits() == TStopBits::_1     ? QStringLiteral("1")
+                             : comm.StopBits() == TStopBits::_1_5 ? QStringLiteral("1.5")
+                                                                  : QStringLiteral("2");
+    return QStringLiteral("%1 at %2 %3%4%5")
+        .arg(QString::fromStdString(comm.CommName()))
+        .arg(comm.BaudRate())
+        .arg(dataBits)
+        .arg(QLatin1Char(parity))
+        .arg(stopBits);
 }
 
 void LinkSupervision::LineLost() {
@@ -86,6 +138,8 @@ void LinkSupervision::LineLost() {
     controls_.act_connect_error->trigger();
     // A setting asked for before the loss must not reach the instrument minutes later.
     const int dropped = DropUserCommands();
+    settingsDroppedInLoss_ = 0;
+    reconnectText_.clear();
     if (controls_.Form5 != nullptr) {
         controls_.Form5->close();
     }
@@ -103,7 +157,7 @@ void LinkSupervision::LineLost() {
 
 QString LinkSupervision::ToolTipText() const {
     if (!warningShown_) {
-        return {};
+        return !connectFailureText_.isEmpty() ? connectFailureText_ : reconnectText_;
     }
     const QString warning = controls_.stat1->PanelText(widgets::kLinkPanel);
     const std::optional<std::uint32_t> sinceMs = health_.MsSinceLastGoodReply();
@@ -169,12 +223,7 @@ void LinkSupervision::ShowWarning(const QString& text) {
 }
 
 void LinkSupervision::SetReadoutsLit(bool lit) {
-    for (TiSevenSegmentAnalog* readout :
-         {controls_.isvnsgmntnlg1, controls_.isvnsgmntnlg2, controls_.iSevenSegmentAnalog1}) {
-        if (readout != nullptr) {
-            readout->SetPowerOff(!lit);
-        }
-    }
+    lighting_.SetLinkLive(lit);
 }
 
 void LinkSupervision::CheckForPort() {
@@ -190,9 +239,21 @@ void LinkSupervision::CheckForPort() {
     if (!QFileInfo::exists(QString::fromStdString(path))) {
         return;
     }
+    // Nothing asked for while the line was gone is sent once it is back: the operator may
+    // have clicked at a panel that showed no live instrument.
+    settingsDroppedInLoss_ += DropUserCommands();
     // A device node that is back but not yet usable is tried again at the next check.
     if (hooks_.tryConnectQuietly()) {
         EndWatch();
+        reconnectText_ = settingsDroppedInLoss_ == 0
+                             ? QString()
+                             : QStringLiteral(
+                                   "Reconnected by itself at %1; %2 %3 asked for while the line "
+                                   "was lost not sent")
+                                   .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
+                                   .arg(settingsDroppedInLoss_)
+                                   .arg(settingsDroppedInLoss_ == 1 ? QStringLiteral("setting")
+                                                                    : QStringLiteral("settings"));
     }
 }
 

@@ -10,7 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "session/IndicatorLighting.h"
 #include "session/LinkHealth.h"
+#include "session/ReplyAttribution.h"
 #include "session/SessionControls.h"
 
 class LinkSupervision : public QObject {
@@ -30,17 +32,22 @@ class LinkSupervision : public QObject {
 
     LinkHealth& Health() { return health_; }
     const LinkHealth& Health() const { return health_; }
+    ReplyAttribution& Attribution() { return attribution_; }
+    IndicatorLighting& Lighting() { return lighting_; }
 
     // Hooks of the connection actions.
     void SessionStarting();     // act_connect, once the port is open
     void LinkShownConfirmed();  // act_connect_ok
     void SessionEnded();        // act_disconnect
+    // act_connect_error: the link was not confirmed (or the line was lost).
+    void ConnectFailed();
 
     // cm1's hang-up request: the line is gone.
     void LineLost();
 
     bool WatchingForPort() const { return watch_.isActive(); }
-    // Panel 0's tool tip, empty while the picture is live.
+    // Panel 0's tool tip: the warning and since when, why a connect failed, or what an
+    // automatic reconnect left unsent; empty while there is nothing to say.
     QString ToolTipText() const;
 
     // How often a lost port is looked for.
@@ -53,15 +60,21 @@ class LinkSupervision : public QObject {
     void Refresh();
     void ShowWarning(const QString& text);
     void SetReadoutsLit(bool lit);
+    QString LineDescription() const;
     void CheckForPort();
     void EndWatch();
 
     const SessionControls& controls_;
     WindowHooks hooks_;
     LinkHealth health_;
+    ReplyAttribution attribution_;
+    IndicatorLighting lighting_;
     QTimer watch_;
     std::string watchedPort_;
     QString lossText_;
+    QString connectFailureText_;  // why the last connect was not confirmed
+    QString reconnectText_;       // what the last automatic reconnect left unsent
+    int settingsDroppedInLoss_ = 0;
     bool confirmed_ = false;     // act_connect_ok ran for this session
     bool warningShown_ = false;  // panel 0 shows a warning instead of the connected text
 };

@@ -51,6 +51,8 @@ void TForm1::FillControls() {
     linkSupervision_ = new LinkSupervision(
         controls_, {[this] { return TryConnectQuietly(); }, [this] { ShowLinkConfirmed(); }}, this);
     controls_.linkHealth = &linkSupervision_->Health();
+    controls_.replyAttribution = &linkSupervision_->Attribution();
+    controls_.indicatorLighting = &linkSupervision_->Lighting();
     history_ = new PanelHistory(*samples_, *stat1, this);
 }
 

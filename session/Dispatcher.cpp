@@ -4,14 +4,18 @@
 #include <QColor>
 #include <QLabel>
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "platform/Clock.h"
 #include "scpi/CommandCatalogue.h"
 #include "scpi/Scpi.h"
+#include "session/IndicatorLighting.h"
 #include "session/LinkHealth.h"
 #include "session/MeasurementSamples.h"
 #include "session/PictureIndices.h"
+#include "session/ReplyAttribution.h"
+#include "session/ReplyForms.h"
 #include "session/ReplyParsing.h"
 #include "session/ReportedLevel.h"
 #include "session/Scheduler.h"
@@ -32,23 +36,43 @@ namespace {
 // the next line.
 constexpr std::uint32_t kPauseAfterReplyMs = 10;
 
-ReplyReading Read(bool parsed) {
-    return parsed ? ReplyReading::NumberParsed : ReplyReading::NumberUnparsed;
-}
-
-ReplyReading SetNumber(std::string_view reply, const auto& setter) {
-    const auto value = ParseNumberReply(reply);
-    if (value) {
-        setter(static_cast<double>(*value));
-    }
-    return Read(value.has_value());
-}
-
 using samples::Quantity;
+
+// The reply in its form is known to parse: the form check came first.
+double NumberOf(std::string_view reply) {
+    return static_cast<double>(ParseNumberReply(reply).value_or(0));
+}
+
+bool IsOn(std::string_view reply) {
+    return OneLineText(reply) == std::string_view("ON");
+}
 
 void PublishSample(const SessionControls& c, Quantity quantity, double value) {
     if (c.samples != nullptr) {
         c.samples->Publish(quantity, value);
+    }
+}
+
+// A read-out shows whatever number came, an overload's arrows included; only a measured value
+// goes into the history.
+void ShowMeasurement(const SessionControls& c, TiSevenSegmentAnalog* readout, Quantity quantity,
+                     double value) {
+    readout->SetValue(value);
+    if (IsMeasuredValue(value)) {
+        PublishSample(c, quantity, value);
+    }
+}
+
+std::optional<Readout> ReadoutOf(CommandId id) {
+    switch (id) {
+        case cmd::MeasQuery:
+            return Readout::Voltage;
+        case cmd::MeasCurrQuery:
+            return Readout::Current;
+        case cmd::MeasPowQuery:
+            return Readout::Power;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -62,8 +86,8 @@ void ShowLimitsCaption(const SessionControls& c) {
     c.mainWindow->setWindowTitle(LimitsCaption(c.edt1->MaxValue(), c.edt2->MaxValue()));
 }
 
-// Returns how the reply was read, for the link's health: only numbers can fail to parse.
-ReplyReading ApplyReply(const SessionControls& c, CommandId id, std::string_view reply,
+// Updates the targets of id from a reply in the form id expects.
+void ApplyReadableReply(const SessionControls& c, CommandId id, std::string_view reply,
                         const QString& replyText) {
     switch (id) {
         case cmd::IdnQuery:
@@ -77,74 +101,65 @@ ReplyReading ApplyReply(const SessionControls& c, CommandId id, std::string_view
                 ShowReportedLevel(*c.edt2, setPoints->current);
                 PublishSample(c, Quantity::VoltageSetpoint, setPoints->voltage);
                 PublishSample(c, Quantity::CurrentSetpoint, setPoints->current);
-                return ReplyReading::NumberParsed;
             }
-            return ReplyReading::NumberUnparsed;
+            break;
         case cmd::MeasCurrQuery:
-            return SetNumber(reply, [&](double v) {
-                c.isvnsgmntnlg2->SetValue(v);
-                PublishSample(c, Quantity::Current, v);
-            });
-        case cmd::MeasPowQuery: {
-            const ReplyReading reading = SetNumber(reply, [&](double v) {
-                c.iSevenSegmentAnalog1->SetValue(v);
-                PublishSample(c, Quantity::Power, v);
-            });
-            if (c.samples != nullptr) {
-                c.samples->CycleComplete();
-            }
-            return reading;
-        }
+            ShowMeasurement(c, c.isvnsgmntnlg2, Quantity::Current, NumberOf(reply));
+            break;
+        case cmd::MeasPowQuery:
+            ShowMeasurement(c, c.iSevenSegmentAnalog1, Quantity::Power, NumberOf(reply));
+            break;
         case cmd::MeasQuery:
-            return SetNumber(reply, [&](double v) {
-                c.isvnsgmntnlg1->SetValue(v);
-                PublishSample(c, Quantity::Voltage, v);
-            });
+            ShowMeasurement(c, c.isvnsgmntnlg1, Quantity::Voltage, NumberOf(reply));
+            break;
         case cmd::OutpQuery: {
-            const bool on = IsOnReply(reply);
+            const bool on = IsOn(reply);
             PublishSample(c, Quantity::OutputOn, on ? 1 : 0);
             c.ildrctngl1->SetActive(on);
             c.img2->SetShowState(on ? kSwitchPictureOn : kSwitchPictureOff);
             break;
         }
         case cmd::CurrProtStatQuery:
-            c.img3->SetShowState(IsOnReply(reply) ? kSwitchPictureOn : kSwitchPictureOff);
+            c.img3->SetShowState(IsOn(reply) ? kSwitchPictureOn : kSwitchPictureOff);
             break;
         case cmd::CurrProtTripQuery:
-            ShowTrip(c.iLedRectangle2, IsOnReply(reply));
-            PublishSample(c, Quantity::OcpTripped, IsOnReply(reply) ? 1 : 0);
+            ShowTrip(c.iLedRectangle2, IsOn(reply));
+            PublishSample(c, Quantity::OcpTripped, IsOn(reply) ? 1 : 0);
             break;
         case cmd::CurrProtQuery:
-            return SetNumber(reply, [&](double v) { ShowReportedLevel(*c.edt4, v); });
+            ShowReportedLevel(*c.edt4, NumberOf(reply));
+            break;
         case cmd::CurrProtMaxQuery:
-            return SetNumber(reply, [&](double v) { ShowReportedMaximum(*c.edt4, v); });
+            ShowReportedMaximum(*c.edt4, NumberOf(reply));
+            break;
         case cmd::CurrMaxQuery:
-            return SetNumber(reply, [&](double v) {
-                ShowReportedMaximum(*c.edt2, v);
-                ShowLimitsCaption(c);
-            });
+            ShowReportedMaximum(*c.edt2, NumberOf(reply));
+            ShowLimitsCaption(c);
+            break;
         case cmd::VoltProtStatQuery:
-            c.img1->SetShowState(IsOnReply(reply) ? kSwitchPictureOn : kSwitchPictureOff);
+            c.img1->SetShowState(IsOn(reply) ? kSwitchPictureOn : kSwitchPictureOff);
             break;
         case cmd::VoltProtTripQuery:
-            ShowTrip(c.iLedRectangle1, IsOnReply(reply));
-            PublishSample(c, Quantity::OvpTripped, IsOnReply(reply) ? 1 : 0);
+            ShowTrip(c.iLedRectangle1, IsOn(reply));
+            PublishSample(c, Quantity::OvpTripped, IsOn(reply) ? 1 : 0);
             break;
         case cmd::VoltProtQuery:
-            return SetNumber(reply, [&](double v) { ShowReportedLevel(*c.edt3, v); });
+            ShowReportedLevel(*c.edt3, NumberOf(reply));
+            break;
         case cmd::VoltProtMaxQuery:
-            return SetNumber(reply, [&](double v) { ShowReportedMaximum(*c.edt3, v); });
+            ShowReportedMaximum(*c.edt3, NumberOf(reply));
+            break;
         case cmd::VoltRangQuery:
             c.stat1->SetPanelText(widgets::kRangePanel, QStringLiteral("Range: ") + replyText);
-            c.btn20->SetImageIndex(reply == "LOW\n" ? pictures::kToolbarWordHigh
-                                                    : pictures::kToolbarWordLow);
+            c.btn20->SetImageIndex(OneLineText(reply) == std::string_view("LOW")
+                                       ? pictures::kToolbarWordHigh
+                                       : pictures::kToolbarWordLow);
             c.btn20->setVisible(true);
             break;
         case cmd::VoltMaxQuery:
-            return SetNumber(reply, [&](double v) {
-                ShowReportedMaximum(*c.edt1, v);
-                ShowLimitsCaption(c);
-            });
+            ShowReportedMaximum(*c.edt1, NumberOf(reply));
+            ShowLimitsCaption(c);
+            break;
         case cmd::StatOperQuery:
             if (const auto status = ParseOperationStatusReply(reply)) {
                 const bool ovp = (*status & kOperStatusOvpTripped) != 0;
@@ -153,15 +168,13 @@ ReplyReading ApplyReply(const SessionControls& c, CommandId id, std::string_view
                 ShowTrip(c.iLedRectangle2, ocp);
                 PublishSample(c, Quantity::OvpTripped, ovp ? 1 : 0);
                 PublishSample(c, Quantity::OcpTripped, ocp ? 1 : 0);
-                return ReplyReading::NumberParsed;
             }
-            return ReplyReading::NumberUnparsed;
+            break;
         case cmd::SystMemQuery:
             if (const auto slot = ParseMemoryReply(reply)) {
                 c.Form6_iIntegerOutput1->SetValue(*slot);
-                return ReplyReading::NumberParsed;
             }
-            return ReplyReading::NumberUnparsed;
+            break;
         case cmd::SystVersQuery:
             c.stat1->SetPanelText(widgets::kScpiPanel, QStringLiteral("SCPI Version ") + replyText);
             c.Form2_Label4->setText(replyText);
@@ -169,18 +182,54 @@ ReplyReading ApplyReply(const SessionControls& c, CommandId id, std::string_view
         default:
             break;  // the reply only moves the scheduler on
     }
-    return ReplyReading::Text;
+}
+
+// Returns how the reply was read, for the link's health. A reply not in the form its command
+// expects changes nothing on screen: a garbled or doubled text is not the instrument's.
+ReplyReading ApplyReply(const SessionControls& c, CommandId id, std::string_view reply,
+                        const QString& replyText) {
+    const bool readable = FitsReplyForm(reply, ExpectedReplyForm(id));
+    if (const auto readout = ReadoutOf(id); readout && c.indicatorLighting != nullptr) {
+        c.indicatorLighting->ReadoutReplied(*readout, readable, reply);
+    }
+    if (readable) {
+        ApplyReadableReply(c, id, reply, replyText);
+    }
+    // The power reply ends a polling cycle whether or not it could be read, so the cycle's
+    // other measurements are not lost with it.
+    if (id == cmd::MeasPowQuery && c.samples != nullptr) {
+        c.samples->CycleComplete();
+    }
+    return readable ? ReplyReading::Readable : ReplyReading::Unreadable;
 }
 
 }  // namespace
 
 void DispatchReply(const SessionControls& controls, const char* bytes, std::uint16_t count) {
+    const std::string_view reply(bytes, std::min<std::size_t>(count, kMaxReplyBytes));
+    // A reply to a query that the next command already overtook answers no question on screen
+    // now: it is dropped, and the command in flight keeps its timer and its own reply.
+    if (controls.replyAttribution != nullptr && SessionListsExist()) {
+        const ReplyOwner owner =
+            controls.replyAttribution->Attribute(reply, platform::GetTickCount());
+        if (owner != ReplyOwner::InFlight) {
+            if (controls.linkHealth != nullptr) {
+                // The rest of a cut reply is no reading either: a line that never ends, as
+                // from a foreign device, makes the link unreadable.
+                if (owner == ReplyOwner::Overtaken) {
+                    controls.linkHealth->LateReplyDropped();
+                } else {
+                    controls.linkHealth->ReplyReceived(reply, ReplyReading::Unreadable);
+                }
+            }
+            return;
+        }
+    }
     DisarmCmdTimer(controls);
     // A receive event queued before the main window closed finds no session to update.
     if (!SessionListsExist()) {
         return;
     }
-    const std::string_view reply(bytes, std::min<std::size_t>(count, kMaxReplyBytes));
     const CommandId id = CurrentCommand.id;
     if (!IsCatalogued(id)) {
         return;

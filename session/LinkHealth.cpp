@@ -14,7 +14,8 @@ bool HoldsForeignBytes(std::string_view reply) {
 
 void LinkHealth::SessionStarted() {
     unansweredCommands_ = 0;
-    unparsedNumbers_ = 0;
+    unreadableReplies_ = 0;
+    lateReplies_ = 0;
     foreignByteReplies_ = 0;
     lastGoodReplyTick_.reset();
     Enter(LinkState::Live);
@@ -32,16 +33,35 @@ void LinkHealth::ReplyReceived(std::string_view reply, ReplyReading reading) {
     }
     unansweredCommands_ = 0;
     const bool foreign = HoldsForeignBytes(reply);
-    const bool unparsed = reading == ReplyReading::NumberUnparsed;
-    if (foreign || unparsed) {
+    const bool unreadable = reading == ReplyReading::Unreadable;
+    if (foreign || unreadable) {
         // Counted over the present run of unreadable replies: one readable reply ends it.
         foreignByteReplies_ += foreign ? 1 : 0;
-        unparsedNumbers_ += unparsed ? 1 : 0;
+        unreadableReplies_ += unreadable ? 1 : 0;
     } else {
         foreignByteReplies_ = 0;
-        unparsedNumbers_ = 0;
+        unreadableReplies_ = 0;
+        lateReplies_ = 0;
         lastGoodReplyTick_ = platform::GetTickCount();
     }
+    Reassess();
+}
+
+void LinkHealth::LateReplyDropped() {
+    if (state_ == LinkState::Disconnected || state_ == LinkState::Lost) {
+        return;
+    }
+    // The instrument does answer, only too late for the command it answers.
+    unansweredCommands_ = 0;
+    ++lateReplies_;
+    Reassess();
+}
+
+void LinkHealth::ReceivedDataDiscarded() {
+    if (state_ == LinkState::Disconnected || state_ == LinkState::Lost) {
+        return;
+    }
+    ++unreadableReplies_;
     Reassess();
 }
 
@@ -73,8 +93,10 @@ void LinkHealth::Reassess() {
     if (unansweredCommands_ >= kUnansweredCommandsForSilent) {
         Enter(LinkState::Silent);
     } else if (foreignByteReplies_ >= kForeignByteRepliesForUnreadable ||
-               unparsedNumbers_ >= kUnparsedNumbersForUnreadable) {
+               unreadableReplies_ >= kUnreadableRepliesForUnreadable) {
         Enter(LinkState::Unreadable);
+    } else if (lateReplies_ >= kLateRepliesForLate) {
+        Enter(LinkState::Late);
     } else {
         Enter(LinkState::Live);
     }

@@ -21,20 +21,20 @@ enum class LinkState {
 
 // How the dispatcher read one reply.
 enum class ReplyReading {
-    Text,            // a reply read as text or as ON/OFF: any printable reply will do
-    NumberParsed,    // a numeric reply that parsed
-    NumberUnparsed,  // a numeric reply that did not parse
+    Readable,    // in the form its command expects
+    Unreadable,  // in any other form: garbled, cut short, doubled, a number that does not parse
 };
 
 // The thresholds. Unanswered commands count in a row, up to the next reply of any kind;
-// unreadable replies count over a run that the next readable reply ends. A healthy line may
-// answer one command late (one unanswered command), split one reply in two (two numeric
-// replies that do not parse) or catch one noise burst (one reply with foreign bytes); none of
-// these raises a warning. A line at the wrong rate garbles every reply, so two in a run are
-// enough to tell it from a burst.
+// unreadable and late replies count over a run that the next readable reply in time ends. A
+// healthy line may answer one command late (one unanswered command, one late reply), split
+// one reply in two (two unreadable replies) or catch one noise burst (one reply with foreign
+// bytes); none of these raises a warning. A line at the wrong rate garbles every reply, so
+// two in a run are enough to tell it from a burst.
 inline constexpr int kUnansweredCommandsForSilent = 3;
-inline constexpr int kUnparsedNumbersForUnreadable = 3;
+inline constexpr int kUnreadableRepliesForUnreadable = 3;
 inline constexpr int kForeignByteRepliesForUnreadable = 2;
+inline constexpr int kLateRepliesForLate = 2;
 
 // True when the reply holds a byte that is neither printable ASCII nor a line end (CR, LF):
 // what a receiver set to the wrong rate or frame makes of the instrument's answers.
@@ -54,6 +54,10 @@ class LinkHealth {
 
     // One receive event, after the dispatcher handled it.
     void ReplyReceived(std::string_view reply, ReplyReading reading);
+    // A reply came after the next command had gone out, and was dropped.
+    void LateReplyDropped();
+    // Received data was thrown away unread because it came faster than it could be read.
+    void ReceivedDataDiscarded();
     // The timer ran a tick: the command sent before it got no reply in time.
     void CommandUnanswered();
     // The serial component asked to hang up: the device is gone or failed.
@@ -70,7 +74,8 @@ class LinkHealth {
 
     LinkState state_ = LinkState::Disconnected;
     int unansweredCommands_ = 0;
-    int unparsedNumbers_ = 0;
+    int unreadableReplies_ = 0;
+    int lateReplies_ = 0;
     int foreignByteReplies_ = 0;
     std::optional<std::uint32_t> lastGoodReplyTick_;
 };

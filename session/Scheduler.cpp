@@ -4,8 +4,10 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "scpi/CommandCatalogue.h"
 #include "scpi/Scpi.h"
 #include "session/LinkHealth.h"
+#include "session/ReplyAttribution.h"
 #include "session/SessionState.h"
 #include "session/Unit5.h"
 
@@ -42,8 +44,14 @@ void Fill(QStringList& list, const CommandId (&ids)[N]) {
 void Send(const SessionControls& controls, const QString& idText, const QString& argument) {
     bool isNumber = false;
     const CommandId id = idText.toInt(&isNumber);
-    if (isNumber) {
-        SendCommand(*controls.cm1, id, argument.toLatin1().toStdString());
+    if (!isNumber) {
+        return;
+    }
+    const CommandRow* row = FindCommand(id);
+    SendCommand(*controls.cm1, id, argument.toLatin1().toStdString());
+    if (controls.replyAttribution != nullptr && row != nullptr && row->routed) {
+        controls.replyAttribution->CommandSent(CurrentCommand.id, ExpectsReply(CurrentCommand.text),
+                                               CurrentCommand.sendTick);
     }
 }
 

@@ -7,7 +7,9 @@ class QAction;
 class QLabel;
 class QTimer;
 class QWidget;
+class IndicatorLighting;
 class LinkHealth;
+class ReplyAttribution;
 class TComm;
 class TFlatSpinEditFloat;
 class TForm5;
@@ -38,6 +40,12 @@ struct SessionControls {
     LinkHealth* linkHealth = nullptr;
     // Given every measurement, state and setpoint the dispatcher accepts; optional.
     samples::SamplePublisher* samples = nullptr;
+    // Told of every command sent; recognises a reply that came after the next command went
+    // out, which is then dropped. Optional: without it every reply is read under the
+    // command sent last.
+    ReplyAttribution* replyAttribution = nullptr;
+    // Lights each read-out by whether its own last reply could be read; optional.
+    IndicatorLighting* indicatorLighting = nullptr;
 
     // The progress window shown while synchronising and during a recall read-back.
     TForm5* Form5 = nullptr;

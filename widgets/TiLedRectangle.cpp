@@ -109,7 +109,17 @@ void TiLedRectangle::SetShowReflection(bool value) {
     store(showReflection_, value);
 }
 
+bool TiLedRectangle::Dimmed() const {
+    return dimmed_;
+}
+void TiLedRectangle::SetDimmed(bool value) {
+    store(dimmed_, value);
+}
+
 QColor TiLedRectangle::fillColor() const {
+    if (dimmed_) {
+        return QColor::fromRgb(kDimmedColour);
+    }
     if (active_) {
         return activeColor_;
     }
@@ -152,7 +162,8 @@ void TiLedRectangle::paintEvent(QPaintEvent*) {
     const int textHeight = painter.fontMetrics().boundingRect(box, wrap, centerLabelText_).height();
     const int top = height() / 2 - textHeight / 2;
     const QRect textBox(box.left(), top, box.width(), height() / 2 + textHeight / 2 - top);
-    painter.setPen(active_ ? centerLabelFontActiveColor_ : centerLabelFontInactiveColor_);
+    painter.setPen(active_ && !dimmed_ ? centerLabelFontActiveColor_
+                                       : centerLabelFontInactiveColor_);
     // Not clipped: for an odd text height the box is a row short of the text.
     painter.drawText(textBox, alignment | wrap | Qt::TextDontClip, centerLabelText_);
 }

@@ -42,6 +42,13 @@ class TiLedRectangle : public QWidget {
     void SetCenterLabelWordWrap(bool value);
     bool ShowReflection() const;
     void SetShowReflection(bool value);
+    // Drawn in a neutral grey whatever Active holds: what the lamp would show is not known
+    // now. Active and the colours are kept and shown again once it is cleared.
+    bool Dimmed() const;
+    void SetDimmed(bool value);
+
+    // The grey of a dimmed lamp: neither a lamp's lit nor its unlit colour.
+    static constexpr QRgb kDimmedColour = qRgb(72, 72, 72);
 
     std::function<void(TiLedRectangle* Sender)> OnChange;
 
@@ -69,4 +76,5 @@ class TiLedRectangle : public QWidget {
     TiAlignmentHorizontal centerLabelAlignment_ = TiAlignmentHorizontal::iahCenter;
     bool centerLabelWordWrap_ = false;
     bool showReflection_ = true;
+    bool dimmed_ = false;
 };

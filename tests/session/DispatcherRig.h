@@ -7,6 +7,8 @@
 #include <QLabel>
 
 #include "session/Dispatcher.h"
+#include "session/IndicatorLighting.h"
+#include "session/ReplyAttribution.h"
 #include "tests/session/SchedulerRig.h"
 #include "widgets/MeasurementReadout.h"
 #include "widgets/PanelLamps.h"
@@ -56,12 +58,16 @@ class DispatcherRig : public SchedulerRig {
         controls.Form2_Label3 = &aboutDevice;
         controls.Form2_Label4 = &aboutScpi;
         controls.Form6_iIntegerOutput1 = &slot;
+        controls.replyAttribution = &replyAttribution;
+        controls.indicatorLighting = &lighting;
     }
 
     void receive(std::string_view bytes) {
         DispatchReply(controls, bytes.data(), static_cast<std::uint16_t>(bytes.size()));
     }
 
+    ReplyAttribution replyAttribution;
+    IndicatorLighting lighting{controls};
     TiSevenSegmentAnalog isvnsgmntnlg1{&mainWindow};
     TiSevenSegmentAnalog isvnsgmntnlg2{&mainWindow};
     TiSevenSegmentAnalog iSevenSegmentAnalog1{&mainWindow};

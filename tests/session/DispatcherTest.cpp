@@ -89,7 +89,7 @@ const ReplyCase kReplies[] = {
          EXPECT_TRUE(r.ildrctngl1.Active());
          EXPECT_EQ(r.img2.ShowState(), 2);
      }},
-    {"OutputOffWhenNotExactlyOn", 0x1801, "ON \n",
+    {"OutputOff", 0x1801, "OFF\n",
      [](DispatcherRig& r) {
          EXPECT_FALSE(r.ildrctngl1.Active());
          EXPECT_EQ(r.img2.ShowState(), 0);
@@ -184,29 +184,79 @@ TEST_F(DispatcherTest, IdOutsideTheCatalogueIsIgnoredAndLeavesTheTimerDisarmed) 
     EXPECT_FALSE(cmd_timer.isActive());
 }
 
-TEST_F(DispatcherTest, LongReplyIsHandledAsItsFirst256Bytes) {
-    recordCommand(0x0401);
-    std::string reply(300, 'a');
-    reply[255] = 'z';
-    receive(reply);
-    EXPECT_EQ(aboutDevice.text(), QString::fromStdString(reply.substr(0, 256)));
+// A reply that is not one line of printable text is not the instrument's answer: whatever
+// it would have set keeps what it showed, and the scheduler moves on as usual.
+TEST_F(DispatcherTest, ReplyNotOneLineOfPrintableTextChangesNothing) {
+    struct Case {
+        const char* name;
+        CommandId id;
+        std::string reply;
+    };
+    const std::string longLine = std::string(300, 'a') + "\n";  // cut at 256: no line end left
+    const Case cases[] = {
+        {"garbled identification", cmd::IdnQuery, "\xF3\x8C\x01\xE7,\xB5\n"},
+        {"byte above ASCII in the version", cmd::SystVersQuery, "1999\xB5\n"},
+        {"identification cut at 256 bytes", cmd::IdnQuery, longLine},
+        {"range answered twice", cmd::VoltRangQuery, "LOW\nLOW\n"},
+        {"garbled range", cmd::VoltRangQuery, "\xF2\xD7\n"},
+        {"range without its line end", cmd::VoltRangQuery, "LOW"},
+        {"output neither ON nor OFF", cmd::OutpQuery, "ON \n"},
+        {"output answered with a number", cmd::OutpQuery, "1\n"},
+        {"trip answered twice", cmd::CurrProtTripQuery, "ON\nON\n"},
+        {"voltage without its line end", cmd::MeasQuery, "12."},
+        {"voltage from a foreign device", cmd::MeasQuery, "$GPGGA,123519,4807.038,N\n"},
+    };
+    for (const Case& c : cases) {
+        stat1.SetPanelText(1, "Range: HIGH\n");
+        stat1.SetPanelText(2, "Device Version:PSU\n");
+        stat1.SetPanelText(3, "SCPI Version 1999.0\n");
+        ildrctngl1.SetActive(true);
+        iLedRectangle2.SetActive(false);
+        btn20.SetImageIndex(8);
+        clock.clearSleeps();
+        replyAttribution.Reset();
+        recordCommand(c.id);
+        receive(c.reply);
+        EXPECT_EQ(stat1.PanelText(1), "Range: HIGH\n") << c.name;
+        EXPECT_EQ(stat1.PanelText(2), "Device Version:PSU\n") << c.name;
+        EXPECT_EQ(stat1.PanelText(3), "SCPI Version 1999.0\n") << c.name;
+        EXPECT_EQ(aboutDevice.text(), "") << c.name;
+        EXPECT_EQ(aboutScpi.text(), "") << c.name;
+        EXPECT_EQ(btn20.ImageIndex(), 8) << c.name;
+        EXPECT_TRUE(ildrctngl1.Active()) << c.name;
+        ExpectLamp(iLedRectangle2, false, kNavy);
+        EXPECT_DOUBLE_EQ(isvnsgmntnlg1.Value(), 7) << c.name;
+        EXPECT_EQ(clock.sleeps(), std::vector<std::uint32_t>{10}) << c.name;  // moved on
+    }
 }
 
-TEST_F(DispatcherTest, BytesAboveAsciiBecomeOneCharacterEach) {
-    recordCommand(0x3B01);
-    receive("1999\xB5\n");
-    EXPECT_EQ(aboutScpi.text(), QString::fromLatin1("1999\xB5\n"));
+// The instrument's line may end in CR LF; the line end is not part of what it says.
+TEST_F(DispatcherTest, CarriageReturnBeforeTheLineEndIsPartOfTheLineEnd) {
+    recordCommand(cmd::OutpQuery);
+    receive("ON\r\n");
+    EXPECT_TRUE(ildrctngl1.Active());
+    recordCommand(cmd::VoltRangQuery);
+    receive("LOW\r\n");
+    EXPECT_EQ(btn20.ImageIndex(), 9);
+    EXPECT_EQ(stat1.PanelText(1), "Range: LOW\r\n");  // shown as it came
 }
 
-TEST_F(DispatcherTest, ReplySplitInTwoEventsIsTwoReplies) {
+// A reply split over two receive events: the first part has no line end and is not read; the
+// rest, arriving under the next command, belongs to the reply it ends and is dropped, and the
+// next command's own reply is read when it comes.
+TEST_F(DispatcherTest, ReplySplitInTwoEventsIsNotReadAsTwoReplies) {
     SessionPhase = 2;
     PollIndex = 3;
     tick();  // ":MEAS?"
     receive("12.");
-    EXPECT_DOUBLE_EQ(isvnsgmntnlg1.Value(), 12);
+    EXPECT_DOUBLE_EQ(isvnsgmntnlg1.Value(), 7);
     EXPECT_EQ(CurrentCommand.text, ":MEAS:CURR?");  // its tick sent the next poll
     receive("345\n");
-    EXPECT_DOUBLE_EQ(isvnsgmntnlg2.Value(), 345);
+    EXPECT_DOUBLE_EQ(isvnsgmntnlg2.Value(), 0);
+    EXPECT_EQ(CurrentCommand.text, ":MEAS:CURR?");  // the rest moves nothing on
+    EXPECT_TRUE(timerArmed());
+    receive("0.250\n");
+    EXPECT_DOUBLE_EQ(isvnsgmntnlg2.Value(), 0.25f);
     EXPECT_EQ(CurrentCommand.text, ":MEAS:POW?");
 }
 
@@ -303,9 +353,8 @@ TEST_F(DispatcherTest, RaisedBoundShowsTheLevelItClampedAsReported) {
     EXPECT_EQ(edt3.Text(), "36.000");
 }
 
-// The same reply three times under one command: only numbers that do not parse and bytes
-// that are neither printable nor line ends make the link unreadable; an ON test that fails
-// is an ordinary OFF.
+// The same reply three times under one command: a reply not in the form its command expects,
+// and bytes that are neither printable nor line ends, make the link unreadable.
 TEST_F(DispatcherTest, TellsTheLinkHealthWhichRepliesCouldBeRead) {
     struct Case {
         CommandId id;
@@ -322,13 +371,17 @@ TEST_F(DispatcherTest, TellsTheLinkHealthWhichRepliesCouldBeRead) {
         {cmd::StatOperQuery, "+3\n", LinkState::Live},
         {cmd::StatOperQuery, "3\n", LinkState::Unreadable},
         {cmd::SystMemQuery, "x\n", LinkState::Unreadable},
-        {cmd::OutpQuery, "OF?F\n", LinkState::Live},
+        {cmd::OutpQuery, "OFF\n", LinkState::Live},
+        {cmd::OutpQuery, "OF?F\n", LinkState::Unreadable},
+        {cmd::VoltRangQuery, "LOW\nLOW\n", LinkState::Unreadable},
+        {cmd::OutpQuery, "$GPRMC,123519,A,4807.038,N\n", LinkState::Unreadable},
         {cmd::IdnQuery, "PSU,X1,0001,1.0\n", LinkState::Live},
         {cmd::IdnQuery, "\xF3\x8C\x01", LinkState::Unreadable},
         {cmd::Cls, "\x80\n", LinkState::Unreadable},
     };
     for (const Case& c : cases) {
         linkHealth.SessionStarted();
+        replyAttribution.Reset();
         for (int i = 0; i < 3; ++i) {
             recordCommand(c.id);
             receive(c.reply);

@@ -12,8 +12,8 @@ namespace {
 
 // One letter per event the session reports:
 //   S session started   E session ended   L line lost   T command unanswered (timer tick)
-//   G readable text reply   N number that parsed   U number that did not parse (printable)
-//   F reply with foreign bytes
+//   G readable text reply   N number that parsed   U reply not in its form (printable)
+//   F reply with foreign bytes   D late reply dropped   X received data thrown away unread
 void Play(LinkHealth& health, const std::string& events) {
     for (const char event : events) {
         switch (event) {
@@ -30,16 +30,22 @@ void Play(LinkHealth& health, const std::string& events) {
                 health.CommandUnanswered();
                 break;
             case 'G':
-                health.ReplyReceived("ON\n", ReplyReading::Text);
+                health.ReplyReceived("ON\n", ReplyReading::Readable);
                 break;
             case 'N':
-                health.ReplyReceived("12.345\n", ReplyReading::NumberParsed);
+                health.ReplyReceived("12.345\n", ReplyReading::Readable);
                 break;
             case 'U':
-                health.ReplyReceived("12.3", ReplyReading::NumberUnparsed);
+                health.ReplyReceived("12.3", ReplyReading::Unreadable);
                 break;
             case 'F':
-                health.ReplyReceived("\xF3\x8C\x01\xE7", ReplyReading::NumberUnparsed);
+                health.ReplyReceived("\xF3\x8C\x01\xE7", ReplyReading::Unreadable);
+                break;
+            case 'D':
+                health.LateReplyDropped();
+                break;
+            case 'X':
+                health.ReceivedDataDiscarded();
                 break;
             default:
                 FAIL() << "unknown event " << event;
@@ -73,9 +79,14 @@ const Transition kTransitions[] = {
     {"UnreadableSurvivesTwoLateReplies", "SFFTTF", {S::Live, S::Unreadable}},
     {"UnreadableLineFallingSilent", "SFFTTT", {S::Live, S::Unreadable, S::Silent}},
     {"SilentLineAnsweringGarbage", "STTTFF", {S::Live, S::Silent, S::Live, S::Unreadable}},
+    {"OneDroppedLateReplyRaisesNothing", "SNTDN", {S::Live}},
+    {"ARunOfLateRepliesIsLateUntilOneInTime", "SNTDTDTDN", {S::Live, S::Late, S::Live}},
+    {"AnUnreadableReplyInTimeDoesNotEndLateness", "STDTDU", {S::Live, S::Late}},
+    {"LateInstrumentFallingSilent", "STDTDTTT", {S::Live, S::Late, S::Silent}},
+    {"DiscardedDataCountsAsUnreadable", "SXXXN", {S::Live, S::Unreadable, S::Live}},
     {"LostAtOnceFromLive", "SNL", {S::Live, S::Lost}},
     {"LostFromSilent", "STTTL", {S::Live, S::Silent, S::Lost}},
-    {"LostIgnoresLateRepliesAndTicks", "SLGNTTTFF", {S::Live, S::Lost}},
+    {"LostIgnoresLateRepliesAndTicks", "SLGNTTTFFDX", {S::Live, S::Lost}},
     {"ReconnectAfterLossIsLive", "SLSN", {S::Live, S::Lost, S::Live}},
     {"DisconnectEndsAnyState", "STTTE", {S::Live, S::Silent, S::Disconnected}},
     {"NothingCountsWithoutASession", "GTTTFFFL", {}},

@@ -191,7 +191,7 @@ TEST_F(SchedulerTest, TimerTicksTellTheLinkHealthAndStillSendOnePollEach) {
         EXPECT_TRUE(timerArmed()) << i;
     }
     // A tick that a reply runs says nothing about silence.
-    linkHealth.ReplyReceived("OFF\n", ReplyReading::Text);
+    linkHealth.ReplyReceived("OFF\n", ReplyReading::Readable);
     tick();
     tick();
     tick();
