@@ -149,6 +149,99 @@ TEST(SimModel, ExceededProtectionTripsUntilCleared) {
     }
 }
 
+// A trip latches the output off: switching it on is refused with an execution error until
+// the trip is cleared, with the cause already gone (the level raised) in every case.
+TEST(SimModel, TripLatchesTheOutputOffUntilCleared) {
+    const struct {
+        const char* protection;
+        std::vector<std::string> trip;  // trips, then removes the cause
+    } protections[] = {
+        {"OVP", {":VOLT:PROT 10", ":VOLT:PROT:STAT ON", ":APPL 12,3", ":OUTP ON", ":VOLT:PROT 20"}},
+        {"OCP", {":CURR:PROT 1", ":CURR:PROT:STAT ON", ":APPL 12,3", ":OUTP ON", ":CURR:PROT 2"}},
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> ovpLines;  // after the trip; the OCP row swaps VOLT for CURR
+        bool outputOn;
+        bool stillTripped;
+        const char* error;  // the first entry of the error queue
+    } cases[] = {
+        {"switching on is refused", {":OUTP ON"}, false, true, "-221,\"Settings conflict\"\n"},
+        {"clear, then switching on works",
+         {":VOLT:PROT:CLE", ":OUTP ON"},
+         true,
+         false,
+         "0,\"No error\"\n"},
+        {"the long form clears too",
+         {":VOLTage:PROTection:CLEar", ":OUTP ON"},
+         true,
+         false,
+         "0,\"No error\"\n"},
+        {"clearing leaves the output off", {":VOLT:PROT:CLE"}, false, false, "0,\"No error\"\n"},
+        {"switching off is no error", {":OUTP OFF"}, false, true, "0,\"No error\"\n"},
+        {"a recalled output stays off",
+         {"*RCL 1"},  // slot 1 was saved with the output on
+         false,
+         true,
+         "0,\"No error\"\n"},
+        {"a reset clears", {"*RST", ":OUTP ON"}, true, false, "0,\"No error\"\n"},
+    };
+    for (const auto& p : protections) {
+        const bool ovp = std::string(p.protection) == "OVP";
+        for (const auto& c : cases) {
+            SimSession session;
+            ASSERT_TRUE(session.ok()) << session.error;
+            sendAll(session, {":OUTP ON", "*SAV 1", ":OUTP OFF"});
+            sendAll(session, p.trip);
+            for (std::string line : c.ovpLines) {
+                if (!ovp && line.starts_with(":VOLTage")) {
+                    line.replace(0, 8, ":CURRent");
+                } else if (!ovp && line.starts_with(":VOLT")) {
+                    line.replace(0, 5, ":CURR");
+                }
+                session.send(line);
+            }
+            const std::string label = std::string(p.protection) + ": " + c.name;
+            EXPECT_EQ(session.ask(":OUTP?"), c.outputOn ? "ON\n" : "OFF\n") << label;
+            const char* trip = ovp ? ":VOLT:PROT:TRIP?" : ":CURR:PROT:TRIP?";
+            EXPECT_EQ(session.ask(trip), c.stillTripped ? "ON\n" : "OFF\n") << label;
+            EXPECT_EQ(session.ask(":MEAS?") != "0.000\n", c.outputOn) << label;
+            EXPECT_EQ(session.ask(":SYST:ERR?"), c.error) << label;
+        }
+    }
+}
+
+// A clear with nothing tripped, or of the other protection, changes nothing.
+TEST(SimModel, ClearingAnUntrippedProtectionIsHarmless) {
+    for (const char* clear : {":VOLT:PROT:CLE", ":CURR:PROT:CLE"}) {
+        SimSession session;
+        ASSERT_TRUE(session.ok()) << session.error;
+        sendAll(session, {":VOLT:PROT 10", ":VOLT:PROT:STAT ON", ":APPL 8,1", ":OUTP ON", clear});
+        EXPECT_EQ(session.ask(":OUTP?"), "ON\n") << clear;
+        EXPECT_EQ(session.ask(":MEAS?"), "8.000\n") << clear;
+        EXPECT_EQ(session.ask(":SYST:ERR:COUN?"), "0\n") << clear;
+    }
+    // The OCP's clear leaves a latched OVP trip as it is.
+    SimSession session;
+    ASSERT_TRUE(session.ok()) << session.error;
+    sendAll(session, {":VOLT:PROT 10", ":VOLT:PROT:STAT ON", ":APPL 12,3", ":OUTP ON",
+                      ":VOLT:PROT 20", ":CURR:PROT:CLE", ":OUTP ON"});
+    EXPECT_EQ(session.ask(":VOLT:PROT:TRIP?"), "ON\n");
+    EXPECT_EQ(session.ask(":OUTP?"), "OFF\n");
+    EXPECT_EQ(session.ask(":SYST:ERR?"), "-221,\"Settings conflict\"\n");
+}
+
+// Clearing while the cause is still there: the next switch-on trips again at once.
+TEST(SimModel, ACauseStillPresentTripsAgainAfterTheClear) {
+    SimSession session;
+    ASSERT_TRUE(session.ok()) << session.error;
+    sendAll(session, {":CURR:PROT 1", ":CURR:PROT:STAT ON", ":APPL 12,3", ":OUTP ON",
+                      ":CURR:PROT:CLE", ":OUTP ON"});
+    EXPECT_EQ(session.ask(":OUTP?"), "OFF\n");
+    EXPECT_EQ(session.ask(":CURR:PROT:TRIP?"), "ON\n");
+    EXPECT_EQ(session.ask(":SYST:ERR:COUN?"), "0\n");
+}
+
 TEST(SimModel, MemorySlotsRoundTrip) {
     SimSession session;
     ASSERT_TRUE(session.ok()) << session.error;
