@@ -93,6 +93,8 @@ void TForm1::CreateActions() {
     act_cmd_save = make("act_cmd_save");
     act_cmd_recall_do = make("act_cmd_recall_do");
     act_cmd_save_do = make("act_cmd_save_do");
+    act_cmd_ovp_clear = make("act_cmd_ovp_clear");
+    act_cmd_ocp_clear = make("act_cmd_ocp_clear");
 }
 
 void TForm1::CreateToolbar() {

@@ -12,6 +12,7 @@
 #include "app/TApplication.h"
 #include "app/Unit1.h"
 #include "controls/OperatorActions.h"
+#include "controls/TripLampClicks.h"
 #include "controls/Unit6.h"
 #include "serial/Com_config.h"
 #include "serial/TComm.h"
@@ -123,6 +124,8 @@ void TForm1::BindOperatorControls() {
             controls::act_cmd_save_do(*slotDialog_);
         }
     });
+    OnAction(act_cmd_ovp_clear, [] { controls::act_cmd_ovp_clear(); });
+    OnAction(act_cmd_ocp_clear, [] { controls::act_cmd_ocp_clear(); });
 
     connect(SpeedButton1, &QToolButton::clicked, act_cmd_vol_change, &QAction::trigger);
     connect(SpeedButton3, &QToolButton::clicked, act_cmd_ovp_v, &QAction::trigger);
@@ -146,6 +149,10 @@ void TForm1::BindOperatorControls() {
     img2->OnMouseDown = [this](TStateImage*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
         img2MouseDown();
     };
+    // A trip is cleared from its lit lamp whenever the protection settings are usable; each
+    // watcher is a child of its lamp.
+    new controls::TripLampClicks(iLedRectangle1, grp2, act_cmd_ovp_clear);
+    new controls::TripLampClicks(iLedRectangle2, grp2, act_cmd_ocp_clear);
 }
 
 void TForm1::ConnectWindows(TForm2* about, TForm3* portDialog, TForm5* progress,

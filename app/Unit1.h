@@ -81,6 +81,9 @@ class TForm1 : public QWidget {
     QAction* act_cmd_save = nullptr;
     QAction* act_cmd_recall_do = nullptr;
     QAction* act_cmd_save_do = nullptr;
+    // Our own: clear a latched trip (run by a click on the lit OVP or OCP lamp).
+    QAction* act_cmd_ovp_clear = nullptr;
+    QAction* act_cmd_ocp_clear = nullptr;
 
     // Toolbar.
     QWidget* tlb1 = nullptr;

@@ -74,6 +74,14 @@ void act_cmd_ocp_i(const SessionControls& c) {
     QueueUserCommand(cmd::CurrProt, NumberText(c.edt4->Value()), {{cmd::CurrProtQuery, "0"}});
 }
 
+void act_cmd_ovp_clear() {
+    QueueUserCommand(cmd::VoltProtClear, QString());
+}
+
+void act_cmd_ocp_clear() {
+    QueueUserCommand(cmd::CurrProtClear, QString());
+}
+
 void act_cmd_outp(const SessionControls& c) {
     QueueUserCommand(cmd::Outp, OnOff(c.ildrctngl1->Active()));
 }

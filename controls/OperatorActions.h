@@ -22,6 +22,9 @@ void act_cmd_ovp_en(const SessionControls& c);
 void act_cmd_ocp_en(const SessionControls& c);
 void act_cmd_ovp_v(const SessionControls& c);
 void act_cmd_ocp_i(const SessionControls& c);
+// Clear a latched trip; the sender reads the trip state back for the lamp.
+void act_cmd_ovp_clear();
+void act_cmd_ocp_clear();
 
 // Output switch and range.
 void act_cmd_outp(const SessionControls& c);

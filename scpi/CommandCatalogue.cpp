@@ -57,6 +57,8 @@ constexpr CommandRow kRows[] = {
     {0x1801, ":OUTP",                Qry,  true,  ":OUTP?",               0,    nullptr,               0x1801, 1},
     // Current
     {0x1900, ":CURR:PROT:CLE",       None, false, nullptr,                0,    nullptr,               0,      0},
+    // the panel's own: a clear and the trip read-back, so the lamp follows the instrument
+    {0x1980, ":CURR:PROT:CLE",       Set,  true,  ":CURR:PROT:CLE",       0,    ":CURR:PROT:TRIP?",    0x1B01, 1},
     {0x1A00, ":CURR:PROT:STAT",      Set,  true,  ":CURR:PROT:STAT %s",   0,    ":CURR:PROT:STAT?",    0x1A01, 1},
     {0x1A01, ":CURR:PROT:STAT",      Qry,  true,  ":CURR:PROT:STAT?",     0,    nullptr,               0x1A01, 1},
     {0x1B01, ":CURR:PROT:TRIP?",     Qry,  true,  ":CURR:PROT:TRIP?",     0,    nullptr,               0x1B01, 1},
@@ -75,6 +77,7 @@ constexpr CommandRow kRows[] = {
     {0x1E03, ":CURR",                Qry,  true,  ":CURR? MAX",           0,    nullptr,               0x1E03, 1},
     // Voltage
     {0x1F00, ":VOLT:PROT:CLE",       None, false, nullptr,                0,    nullptr,               0,      0},
+    {0x1F80, ":VOLT:PROT:CLE",       Set,  true,  ":VOLT:PROT:CLE",       0,    ":VOLT:PROT:TRIP?",    0x2101, 1},
     {0x2000, ":VOLT:PROT:STAT",      Set,  true,  ":VOLT:PROT:STAT %s",   0,    ":VOLT:PROT:STAT?",    0x2000, 1},
     {0x2001, ":VOLT:PROT:STAT",      Qry,  true,  ":VOLT:PROT:STAT? ",    0,    nullptr,               0x2001, 1},
     {0x2101, ":VOLT:PROT:TRIP?",     Qry,  true,  ":VOLT:PROT:TRIP?",     0,    nullptr,               0x2101, 1},

@@ -2,7 +2,8 @@
 // Command identifiers. High byte: the command number (1 to 59), low byte: the variant
 // (0 setting, 1 query for the simple commands; 0 value, 1 maximum, 2 query, 3 query of the
 // maximum for the commands that also have a maximum form). The scheduler's lists carry them
-// as decimal text.
+// as decimal text. Variants from 0x80 up are senders of the panel's own that the instrument's
+// command set does not number.
 
 #include <cstdint>
 
@@ -22,6 +23,7 @@ inline constexpr CommandId MeasPowQuery = 0x1601;       // :MEAS:POW?
 inline constexpr CommandId MeasQuery = 0x1701;          // :MEAS? (voltage)
 inline constexpr CommandId Outp = 0x1800;               // :OUTP ON|OFF
 inline constexpr CommandId OutpQuery = 0x1801;          // :OUTP?
+inline constexpr CommandId CurrProtClear = 0x1980;      // :CURR:PROT:CLE, :CURR:PROT:TRIP?
 inline constexpr CommandId CurrProtStat = 0x1A00;       // :CURR:PROT:STAT ON|OFF
 inline constexpr CommandId CurrProtStatQuery = 0x1A01;  // :CURR:PROT:STAT?
 inline constexpr CommandId CurrProtTripQuery = 0x1B01;  // :CURR:PROT:TRIP?
@@ -29,6 +31,7 @@ inline constexpr CommandId CurrProt = 0x1C00;           // :CURR:PROT level
 inline constexpr CommandId CurrProtQuery = 0x1C02;      // :CURR:PROT?
 inline constexpr CommandId CurrProtMaxQuery = 0x1C03;   // :CURR:PROT? MAX
 inline constexpr CommandId CurrMaxQuery = 0x1E03;       // :CURR? MAX
+inline constexpr CommandId VoltProtClear = 0x1F80;      // :VOLT:PROT:CLE, :VOLT:PROT:TRIP?
 inline constexpr CommandId VoltProtStat = 0x2000;       // :VOLT:PROT:STAT ON|OFF
 inline constexpr CommandId VoltProtStatQuery = 0x2001;  // :VOLT:PROT:STAT? (trailing blank)
 inline constexpr CommandId VoltProtTripQuery = 0x2101;  // :VOLT:PROT:TRIP?

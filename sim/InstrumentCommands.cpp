@@ -58,6 +58,7 @@ void InstrumentModel::addSideCommands(std::vector<Command>& t) {
                          Handler handler) {
         t.push_back({HeaderPattern(prefix + tail), query, minParams, maxParams, handler});
     };
+    // Ends the latch only: the trip left the output off, and it stays off until switched on.
     add(":PROTection:CLEar", false, 0, 0, [](M& m, const P&) -> Reply {
         m.side(S).tripped = false;
         return std::nullopt;
@@ -217,8 +218,7 @@ const std::vector<InstrumentModel::Command>& InstrumentModel::commands() {
             return formatFixed3(m.measured(m.state_.outputVoltage * m.state_.outputCurrent));
         });
 
-        set("OUTPut", 1, 1,
-            [](M& m, const P& p) { return m.onOffSetting(p, m.state_.settings.output); });
+        set("OUTPut", 1, 1, [](M& m, const P& p) { return m.outputSetting(p); });
         ask("OUTPut", 0,
             [](M& m, const P&) -> Reply { return m.state_.settings.output ? "ON" : "OFF"; });
 

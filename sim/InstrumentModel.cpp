@@ -141,14 +141,12 @@ void InstrumentModel::updateOutput() {
     state_.constantCurrent = limitedVoltage < s.voltage;
     const double volts = std::min(s.voltage, limitedVoltage);
     const double amps = volts / ohms;
-    if (s.ovpEnabled && volts > s.ovpLevel + kTripMargin) {
-        state_.ovpTripped = true;
-    }
-    if (s.ocpEnabled && amps > s.ocpLevel + kTripMargin) {
-        state_.ocpTripped = true;
-    }
-    if ((s.ovpEnabled && volts > s.ovpLevel + kTripMargin) ||
-        (s.ocpEnabled && amps > s.ocpLevel + kTripMargin)) {
+    const bool ovpExceeded = s.ovpEnabled && volts > s.ovpLevel + kTripMargin;
+    const bool ocpExceeded = s.ocpEnabled && amps > s.ocpLevel + kTripMargin;
+    if (ovpExceeded || ocpExceeded) {
+        // A trip switches the output off and stays latched until its clear command.
+        state_.ovpTripped = state_.ovpTripped || ovpExceeded;
+        state_.ocpTripped = state_.ocpTripped || ocpExceeded;
         s.output = false;
         state_.constantCurrent = false;
         return;
@@ -157,9 +155,32 @@ void InstrumentModel::updateOutput() {
     state_.outputCurrent = amps;
 }
 
+bool InstrumentModel::tripLatched() const {
+    return state_.ovpTripped || state_.ocpTripped;
+}
+
+InstrumentModel::Reply InstrumentModel::outputSetting(const Params& params) {
+    const std::optional<bool> on = onOffParam(params);
+    if (!on) {
+        return std::nullopt;
+    }
+    if (*on && tripLatched()) {
+        // As on a bench supply, a tripped protection is cleared before the output runs again.
+        pushError(kSettingsConflict);
+        return std::nullopt;
+    }
+    state_.settings.output = *on;
+    updateOutput();
+    return std::nullopt;
+}
+
 void InstrumentModel::recall(int slot) {
     state_.settings = slots_.at(static_cast<std::size_t>(slot));
     state_.lastSlot = slot;
+    // The slot's other settings load; a latched trip keeps the output off all the same.
+    if (tripLatched()) {
+        state_.settings.output = false;
+    }
     clampSetpoints();
     updateOutput();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The simulated power supply itself: it executes one SCPI line at a time and answers
 // queries. Two ranges, a resistive load giving constant-voltage or constant-current
-// operation, over-voltage and over-current protection that trip the output, ten memory
+// operation, over-voltage and over-current protection whose trip switches the output off
+// and stays latched until cleared (the output cannot be switched on meanwhile), ten memory
 // slots and the SCPI status and error machinery. Not thread-safe; the owner serialises.
 
 #include <array>
@@ -72,6 +73,9 @@ class InstrumentModel {
     Reply numberQuery(const Params& params, double value, double max);
     Reply onOffSetting(const Params& params, bool& target);
     Reply wholeSetting(const Params& params, long min, long max, int& target);
+    // ":OUTP ON|OFF"; ON is refused while a trip is latched.
+    Reply outputSetting(const Params& params);
+    bool tripLatched() const;
 
     // Applies the load to the setpoints and trips an exceeded protection.
     void updateOutput();

@@ -15,6 +15,7 @@ inline constexpr ScpiErrorCode kParameterNotAllowed   {-108, "Parameter not allo
 inline constexpr ScpiErrorCode kMissingParameter      {-109, "Missing parameter"};
 inline constexpr ScpiErrorCode kUndefinedHeader       {-113, "Undefined header"};
 inline constexpr ScpiErrorCode kCommandProtected      {-203, "Command protected"};
+inline constexpr ScpiErrorCode kSettingsConflict      {-221, "Settings conflict"};
 inline constexpr ScpiErrorCode kDataOutOfRange        {-222, "Data out of range"};
 inline constexpr ScpiErrorCode kTooMuchData           {-223, "Too much data"};
 inline constexpr ScpiErrorCode kIllegalParameterValue {-224, "Illegal parameter value"};

@@ -18,6 +18,13 @@ void printHelp() {
         "Runs a simulated DC power supply that answers SCPI commands on a\n"
         "pseudo-terminal, and prints the device path to open. Runs until\n"
         "interrupted (SIGINT or SIGTERM).\n\n"
+        "Protections act as on a bench supply: with OVP or OCP switched on,\n"
+        "an output voltage or current above its level trips that protection,\n"
+        "which switches the output off. The trip stays latched until\n"
+        ":VOLT:PROT:CLE or :CURR:PROT:CLE (long forms :VOLTage:PROTection:CLEar\n"
+        "and :CURRent:PROTection:CLEar) or *RST clears it; until then :OUTP ON\n"
+        "is refused with error -221 \"Settings conflict\" and the output stays\n"
+        "off, also after a *RCL of a slot saved with the output on.\n\n"
         "Options:\n%s"
         "  --version           print the program's version and exit\n"
         "  --help              show this text\n",

@@ -8,9 +8,12 @@
 #include <cmath>
 
 #include "app/About.h"
+#include "controls/TripLampClicks.h"
 #include "controls/Unit6.h"
 #include "scpi/Scpi.h"
 #include "serial/TComm.h"
+#include "session/MeasurementSamples.h"
+#include "session/SessionState.h"
 #include "session/Unit5.h"
 #include "tests/app/PanelFixture.h"
 #include "tests/support/SyncList.h"
@@ -164,6 +167,53 @@ TEST_F(EndToEndTest, ProtectionLevelsAndSwitchesReachTheInstrument) {
     ASSERT_TRUE(WaitFor([] { return Form1->iLedRectangle2->Active(); }));
     EXPECT_EQ(Form1->iLedRectangle2->ActiveColor(), QColor(255, 0, 0));
     ASSERT_TRUE(WaitFor([] { return !Form1->ildrctngl1->Active(); }));
+}
+
+// A trip holds the output off until it is cleared; a click on the red lamp clears it
+// through the operator queue and the trip read-back puts the lamp out.
+TEST_F(EndToEndTest, ClickingTheRedLampClearsTheTripAndTheOutputRunsAgain) {
+    ConnectAndWaitForTheLink();
+    Form1->edt4->SetValue(0.2);  // 5 V into 10 ohm draws 0.5 A
+    QTest::mouseClick(Form1->SpeedButton4, Qt::LeftButton);
+    QTest::mouseClick(Form1->img3, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return Settings().ocpEnabled && Near(Settings().ocpLevel, 0.2); }));
+    QTest::mouseClick(Form1->img2, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return Form1->iLedRectangle2->Active(); }));
+    ASSERT_TRUE(WaitFor([] { return !Form1->ildrctngl1->Active(); }));
+    EXPECT_EQ(Form1->iLedRectangle2->toolTip(), controls::kClearTripToolTip);
+    EXPECT_EQ(Form1->iLedRectangle1->toolTip(), QString());
+    EXPECT_EQ(Form1->Samples().Latest(samples::Quantity::OcpTripped), 1.0);
+
+    // With the cause gone the output still cannot run: the instrument refuses it.
+    instrument->setLoadOhms(100);
+    QTest::mouseClick(Form1->img2, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return instrument->state().errorCount == 1; }));
+    ASSERT_TRUE(WaitFor([] { return Form1->img2->ShowState() == 0; }));
+    EXPECT_FALSE(Settings().output);
+    EXPECT_TRUE(Form1->iLedRectangle2->Active());
+
+    // The unlit OVP lamp queues nothing; the red OCP lamp queues exactly its clear.
+    ASSERT_TRUE(WaitFor([] { return UserQueue->isEmpty(); }));
+    QTest::mouseClick(Form1->iLedRectangle1, Qt::LeftButton);
+    EXPECT_TRUE(UserQueue->isEmpty());
+    QTest::mouseClick(Form1->iLedRectangle2, Qt::LeftButton);
+    EXPECT_EQ(*UserQueue, QStringList{"6528"});
+    ASSERT_TRUE(WaitFor([] { return !Form1->iLedRectangle2->Active(); }));
+    EXPECT_FALSE(instrument->state().ocpTripped);
+    EXPECT_EQ(Form1->iLedRectangle2->toolTip(), QString());
+    EXPECT_EQ(Form1->Samples().Latest(samples::Quantity::OcpTripped), 0.0);
+    const std::vector<std::string> lines = LinesReceived(*instrument);
+    const auto clear = std::find(lines.begin(), lines.end(), ":CURR:PROT:CLE");
+    ASSERT_NE(clear, lines.end());
+    ASSERT_NE(clear + 1, lines.end());
+    EXPECT_EQ(*(clear + 1), ":CURR:PROT:TRIP?");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), ":CURR:PROT:CLE"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), ":VOLT:PROT:CLE"), 0);
+
+    QTest::mouseClick(Form1->img2, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return Settings().output; }));
+    ASSERT_TRUE(WaitFor([] { return Form1->ildrctngl1->Active(); }));
+    EXPECT_EQ(instrument->state().errorCount, 1);
 }
 
 TEST_F(EndToEndTest, OutputFollowsLeftAndRightClicks) {

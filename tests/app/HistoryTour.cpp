@@ -1,7 +1,8 @@
 // history-tour: the whole panel against the simulated instrument for about a hundred seconds
 // of a real session, driven through its own controls (output on into the load, setpoint
-// changes, a load step, an over-current trip and a restart), with the trend window open, so
-// the chart can be looked at and photographed: history-tour [--power] [--span-all]
+// changes, a load step, an over-current trip cleared from its lamp and a restart), with the
+// trend window open, so the chart can be looked at and photographed:
+// history-tour [--power] [--span-all]
 #include <QAction>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "trend/TrendWindow.h"
 #include "widgets/TFlatSpinEditFloat.h"
 #include "widgets/TStateImage.h"
+#include "widgets/TiLedRectangle.h"
 
 namespace {
 
@@ -74,6 +76,8 @@ int main(int argc, char** argv) {
              Form1->SpeedButton4->click();
              SetVoltage(4);
          }},
+        // The trip holds the output off until it is cleared.
+        {78, [] { QTest::mouseClick(Form1->iLedRectangle2, Qt::LeftButton); }},
         {80, [] { QTest::mouseClick(Form1->img2, Qt::LeftButton); }},
     };
     for (const Step& step : steps) {

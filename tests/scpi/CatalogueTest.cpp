@@ -13,9 +13,13 @@ const std::set<CommandId> kRouted = {
     0x2202, 0x2203, 0x2300, 0x2301, 0x2502, 0x2503, 0x2801, 0x3801, 0x3900, 0x3B01,
 };
 
+// The panel's own senders, numbered beside the instrument's (variant 0x80 and up).
+const std::set<CommandId> kOwnRows = {0x1980, 0x1F80};
+
 TEST(CommandCatalogue, HoldsEveryCommandNumberAndOnlyTheListedSendersAreRouted) {
     std::set<int> numbers;
     std::set<CommandId> routed;
+    std::set<CommandId> own;
     int identifiers = 0;
     for (CommandId id = -1; id <= 0x10000; ++id) {
         const CommandRow* row = FindCommand(id);
@@ -23,10 +27,14 @@ TEST(CommandCatalogue, HoldsEveryCommandNumberAndOnlyTheListedSendersAreRouted) 
             continue;
         }
         ASSERT_EQ(row->id, id);
-        ++identifiers;
-        numbers.insert(id >> 8);
         if (row->routed) {
             routed.insert(id);
+        }
+        if ((id & 0xFF) >= 0x80) {
+            own.insert(id);
+        } else {
+            ++identifiers;
+            numbers.insert(id >> 8);
         }
         // A routed row must have something to send; an unsent row nothing to record.
         EXPECT_EQ(row->routed, row->pacing != Pacing::NoSender && id != 0x3700) << std::hex << id;
@@ -35,7 +43,10 @@ TEST(CommandCatalogue, HoldsEveryCommandNumberAndOnlyTheListedSendersAreRouted) 
     ASSERT_EQ(numbers.size(), 59u);
     EXPECT_EQ(*numbers.begin(), 1);
     EXPECT_EQ(*numbers.rbegin(), 59);
-    EXPECT_EQ(routed, kRouted);
+    std::set<CommandId> expectedRouted = kRouted;
+    expectedRouted.insert(kOwnRows.begin(), kOwnRows.end());
+    EXPECT_EQ(routed, expectedRouted);
+    EXPECT_EQ(own, kOwnRows);
     EXPECT_TRUE(IsCatalogued(0x3700));
     EXPECT_FALSE(IsCatalogued(0));
 }

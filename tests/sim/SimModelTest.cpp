@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,86 @@ TEST(SimModel, ExceededProtectionTripsUntilCleared) {
             EXPECT_EQ(session.ask(":STAT:OPER?"), "+0\n") << label;
             EXPECT_EQ(session.ask(":OUTP?"), "OFF\n") << label;
         }
+    }
+}
+
+// A trip latches the output off: switching it on is refused with an execution error until
+// the trip is cleared. Each protection trips, then its cause goes (the level is raised).
+TEST(SimModel, TripLatchesTheOutputOffUntilCleared) {
+    const struct {
+        const char* name;
+        std::vector<std::string> trip;
+        std::string tripQuery;
+        // What the cases' words stand for: this protection's clear in both forms, the other
+        // protection's clear, and the line that brings the cause back.
+        std::map<std::string, std::string> words;
+    } protections[] = {
+        {"OVP",
+         {":VOLT:PROT 10", ":VOLT:PROT:STAT ON", ":APPL 12,3", ":OUTP ON", ":VOLT:PROT 20"},
+         ":VOLT:PROT:TRIP?",
+         {{"CLEAR", ":VOLT:PROT:CLE"},
+          {"LONG CLEAR", ":VOLTage:PROTection:CLEar"},
+          {"OTHER CLEAR", ":CURR:PROT:CLE"},
+          {"CAUSE", ":VOLT:PROT 10"}}},
+        {"OCP",
+         {":CURR:PROT 1", ":CURR:PROT:STAT ON", ":APPL 12,3", ":OUTP ON", ":CURR:PROT 2"},
+         ":CURR:PROT:TRIP?",
+         {{"CLEAR", ":CURR:PROT:CLE"},
+          {"LONG CLEAR", ":CURRent:PROTection:CLEar"},
+          {"OTHER CLEAR", ":VOLT:PROT:CLE"},
+          {"CAUSE", ":CURR:PROT 1"}}},
+    };
+    const char* const noError = "0,\"No error\"\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;  // after the trip
+        bool outputOn;
+        bool stillTripped;
+        const char* error;  // the first entry of the error queue
+    } cases[] = {
+        {"switching on is refused", {":OUTP ON"}, false, true, "-221,\"Settings conflict\"\n"},
+        {"clear, then switching on works", {"CLEAR", ":OUTP ON"}, true, false, noError},
+        {"the long form clears too", {"LONG CLEAR", ":OUTP ON"}, true, false, noError},
+        {"clearing leaves the output off", {"CLEAR"}, false, false, noError},
+        {"the other protection's clear leaves the trip",
+         {"OTHER CLEAR", ":OUTP ON"},
+         false,
+         true,
+         "-221,\"Settings conflict\"\n"},
+        {"a cause still present trips again", {"CAUSE", "CLEAR", ":OUTP ON"}, false, true, noError},
+        {"switching off is no error", {":OUTP OFF"}, false, true, noError},
+        {"a recalled output stays off", {"*RCL 1"}, false, true, noError},  // saved on
+        {"a reset clears", {"*RST", ":OUTP ON"}, true, false, noError},
+    };
+    for (const auto& p : protections) {
+        for (const auto& c : cases) {
+            SimSession session;
+            ASSERT_TRUE(session.ok()) << session.error;
+            sendAll(session, {":OUTP ON", "*SAV 1", ":OUTP OFF"});
+            sendAll(session, p.trip);
+            for (const std::string& line : c.lines) {
+                const auto word = p.words.find(line);
+                session.send(word != p.words.end() ? word->second : line);
+            }
+            const std::string label = std::string(p.name) + ": " + c.name;
+            EXPECT_EQ(session.ask(":OUTP?"), c.outputOn ? "ON\n" : "OFF\n") << label;
+            EXPECT_EQ(session.ask(p.tripQuery), c.stillTripped ? "ON\n" : "OFF\n") << label;
+            EXPECT_EQ(session.ask(":MEAS?") != "0.000\n", c.outputOn) << label;
+            EXPECT_EQ(session.ask(":SYST:ERR?"), c.error) << label;
+        }
+    }
+}
+
+// A clear with nothing tripped changes nothing, whichever protection it names.
+TEST(SimModel, ClearingAnUntrippedProtectionIsHarmless) {
+    for (const char* clear : {":VOLT:PROT:CLE", ":CURR:PROT:CLE"}) {
+        SimSession session;
+        ASSERT_TRUE(session.ok()) << session.error;
+        sendAll(session, {":VOLT:PROT 10", ":VOLT:PROT:STAT ON", ":APPL 8,1", ":OUTP ON", clear});
+        EXPECT_EQ(session.ask(":OUTP?"), "ON\n") << clear;
+        EXPECT_EQ(session.ask(":MEAS?"), "8.000\n") << clear;
+        EXPECT_EQ(session.ask(":VOLT:PROT:TRIP?"), "OFF\n") << clear;
+        EXPECT_EQ(session.ask(":SYST:ERR:COUN?"), "0\n") << clear;
     }
 }
 
