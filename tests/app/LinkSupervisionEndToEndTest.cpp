@@ -1,6 +1,9 @@
 // What the panel shows when the simulated instrument's line fails, in real time.
 #include <time.h>
 
+#include <cmath>
+
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -8,7 +11,10 @@
 #include "app/LinkSupervision.h"
 #include "serial/TComm.h"
 #include "tests/app/PanelFixture.h"
+#include "widgets/TFlatSpinEditFloat.h"
+#include "widgets/TStateImage.h"
 #include "widgets/TStatusBar.h"
+#include "widgets/TiLedRectangle.h"
 #include "widgets/TiSevenSegmentAnalog.h"
 
 namespace {
@@ -116,3 +122,70 @@ TEST_F(MismatchedRateTest, GarbledRepliesAreShownUnreadable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The values the simulated instrument's 10-ohm load gives with the output on at 5 V, 1 A.
+bool ShowsTheInstrumentsOwnValues() {
+    const auto near = [](double shown, double expected) {
+        return std::abs(shown - expected) < 1e-3;
+    };
+    return near(Form1->isvnsgmntnlg1->Value(), 5) && near(Form1->isvnsgmntnlg2->Value(), 0.5) &&
+           near(Form1->iSevenSegmentAnalog1->Value(), 2.5) && Form1->ildrctngl1->Active() &&
+           !Form1->iLedRectangle1->Active() && !Form1->iLedRectangle2->Active() &&
+           near(Form1->edt1->Value(), 5) && near(Form1->edt2->Value(), 1) &&
+           Form1->stat1->PanelText(1) == "Range: LOW\n";
+}
+
+// Runs the event loop for ms, failing at the first moment the panel shows any value in a
+// place it does not belong.
+void WatchFor(int ms, const char* phase) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bool wrong = false;
+    (void)QTest::qWaitFor(
+        [&] {
+            wrong = !ShowsTheInstrumentsOwnValues();
+            return wrong || elapsed.elapsed() >= ms;
+        },
+        ms + 1000);
+    EXPECT_FALSE(wrong) << phase << ": a value landed where it does not belong";
+}
+
+}  // namespace
+
+// The instrument's replies slowed down just under and then just over what the pacing lets
+// arrive in time, then back: under, nothing is dropped; over, the panel names the late
+// instrument and shows nothing it did not read in time; back, it reads again by itself.
+TEST_F(LinkSupervisionEndToEndTest, RepliesJustUnderAndOverTheLimitLandOnlyWhereTheyBelong) {
+    ConnectAndWaitForTheLink();
+    QTest::mouseClick(Form1->img2, Qt::LeftButton);  // output on
+    ASSERT_TRUE(WaitFor(ShowsTheInstrumentsOwnValues, 10000))
+        << Form1->isvnsgmntnlg1->Value() << " " << Form1->isvnsgmntnlg2->Value() << " "
+        << Form1->iSevenSegmentAnalog1->Value() << " " << Form1->ildrctngl1->Active() << " "
+        << Form1->edt1->Value() << " " << Form1->edt2->Value() << " "
+        << Form1->stat1->PanelText(1).toStdString();
+
+    sim::FaultSettings late;
+    late.lateMs = 300;
+    instrument->setFaults(late);
+    WatchFor(4000, "300 ms late");
+    EXPECT_TRUE(PanelShows("RS232 Open Sucess!", 1));
+    EXPECT_TRUE(ReadoutsLit(true));
+
+    late.lateMs = 450;
+    instrument->setFaults(late);
+    ASSERT_TRUE(WaitFor(
+        [] { return PanelShows("Instrument answers late", 2) || !ShowsTheInstrumentsOwnValues(); },
+        8000));
+    ASSERT_TRUE(ShowsTheInstrumentsOwnValues());
+    EXPECT_TRUE(ReadoutsLit(false));
+    EXPECT_TRUE(Form1->ildrctngl1->Dimmed());
+    WatchFor(4000, "450 ms late");
+
+    instrument->setFaults({});
+    ASSERT_TRUE(WaitFor([] { return PanelShows("RS232 Open Sucess!", 1); }, 8000));
+    EXPECT_TRUE(ReadoutsLit(true));
+    EXPECT_FALSE(Form1->ildrctngl1->Dimmed());
+    WatchFor(2000, "in time again");
+}
