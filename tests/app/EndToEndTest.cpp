@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/About.h"
+#include "app/LinkSupervision.h"
 #include "controls/TripLampClicks.h"
 #include "controls/Unit6.h"
 #include "scpi/Scpi.h"
@@ -319,6 +320,11 @@ TEST_F(EndToEndTest, ASilentInstrumentEndsInTheLinkFailedState) {
     EXPECT_FALSE(Form1->btn1->isEnabled());
     EXPECT_FALSE(Form1->grp2->isEnabled());
     EXPECT_EQ(Form1->stat1->PanelText(0), "Please Connect Device");
+    // Panel 0 keeps its text; its tool tip says what happened.
+    const QString why = Form1->Supervision().ToolTipText();
+    EXPECT_TRUE(why.startsWith("No reply from the instrument on ")) << why.toStdString();
+    EXPECT_TRUE(why.contains(" at 9600 8N1: check the port, the cable and the line settings"))
+        << why.toStdString();
     EXPECT_TRUE(Form1->cm1->IsOpen());
     EXPECT_FALSE(Form1->cmd_timer->isActive());
     // 21 synchronisation commands and the first poll; then nothing more, with the timer

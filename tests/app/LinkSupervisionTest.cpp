@@ -136,6 +136,10 @@ TEST_F(LinkSupervisionTest, LossDropsTheWaitingSettingsAndTheReturningPortReconn
     ASSERT_TRUE(WaitFor([] { return Form1->stat1->Tag() == 2; }, 5000));
     EXPECT_EQ(Form1->stat1->PanelText(0), "Connection lost: 3 settings not sent");
     EXPECT_TRUE(ReadoutsUnlit());
+    for (const TiLedRectangle* lamp :
+         {Form1->ildrctngl1, Form1->iLedRectangle1, Form1->iLedRectangle2}) {
+        EXPECT_TRUE(lamp->Dimmed()) << "a lamp looks live while the line is lost";
+    }
     EXPECT_TRUE(UserQueue->isEmpty());
     EXPECT_TRUE(UserQueueArgs->isEmpty());
     EXPECT_FALSE(Form1->cmd_timer->isActive());
@@ -149,6 +153,11 @@ TEST_F(LinkSupervisionTest, LossDropsTheWaitingSettingsAndTheReturningPortReconn
     EXPECT_FALSE(Form1->grp2->isEnabled());
     EXPECT_FALSE(Form1->grp3->isEnabled());
     EXPECT_TRUE(Form1->Supervision().WatchingForPort());
+    // The range button stays usable while the line is gone; what it asks for then must not
+    // reach the instrument once the line is back.
+    ASSERT_TRUE(Form1->btn20->isEnabled());
+    Form1->btn20->click();
+    ASSERT_FALSE(UserQueue->isEmpty());
 
     clock.advance(47000);
     const QStringList tip = Form1->Supervision().ToolTipText().split('\n');
@@ -176,15 +185,19 @@ TEST_F(LinkSupervisionTest, LossDropsTheWaitingSettingsAndTheReturningPortReconn
     EXPECT_EQ(Form1->stat1->PanelText(0), "RS232 Open Sucess!");
     EXPECT_EQ(Form1->stat1->Tag(), 1);
     EXPECT_TRUE(ReadoutsLit());
+    EXPECT_FALSE(Form1->ildrctngl1->Dimmed());
     EXPECT_FALSE(Form1->Supervision().WatchingForPort());
     EXPECT_TRUE(Form1->grp2->isEnabled());
+    EXPECT_TRUE(Form1->Supervision().ToolTipText().contains(
+        "1 setting asked for while the line was lost not sent"))
+        << Form1->Supervision().ToolTipText().toStdString();
 
     // A whole synchronisation, then polling; the settings asked for before never follow.
     ASSERT_TRUE(WaitFor([&] { return instrument->receivedLines().size() >= 40; }));
     const std::vector<sim::ReceivedLine> lines = instrument->receivedLines();
     EXPECT_EQ(lines.front().text, ":SYST:REM");
     for (const sim::ReceivedLine& line : lines) {
-        for (const char* setting : {":VOLT:PROT ", ":OUTP ", ":CURR:PROT "}) {
+        for (const char* setting : {":VOLT:PROT ", ":OUTP ", ":CURR:PROT ", ":VOLT:RANG "}) {
             EXPECT_NE(line.text.rfind(setting, 0), 0u) << line.text;
         }
     }
