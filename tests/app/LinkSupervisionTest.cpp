@@ -23,6 +23,7 @@
 #include "widgets/TFlatSpinEditFloat.h"
 #include "widgets/TStatusBar.h"
 #include "widgets/TToolImageButton.h"
+#include "widgets/TiLedRectangle.h"
 #include "widgets/TiSevenSegmentAnalog.h"
 
 namespace {
