@@ -2,6 +2,10 @@
 // the span statistics; and the feed that fills them from a real publisher.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
 #include "StoreFill.h"
 #include "platform/Clock.h"
 #include "session/MeasurementSamples.h"
@@ -111,6 +115,89 @@ TEST(SampleFeed, FillsStoreCountersAndMarkersFromThePublisher) {
     // The state republished on the reconnect is the same: no second marker.
     ASSERT_EQ(markers.Markers().size(), 1U);
     EXPECT_EQ(markers.Markers()[0], (Marker{1000, MarkerKind::OutputOn}));
+}
+
+// What the dispatcher may hand over for a measurement the instrument could not make: nothing,
+// or (before it learnt better, or from another path) the value it parsed.
+struct NotAReading {
+    const char* name;
+    std::optional<double> value;  // none: not published at all
+};
+
+const NotAReading kNotReadings[] = {
+    {"not published", std::nullopt},
+    {"overload 9.9E+37", 9.9e37f},
+    {"not a number 9.91E+37", 9.91e37f},
+    {"negative overload -9.9E+37", -9.9e37f},
+    {"infinity", std::numeric_limits<double>::infinity()},
+    {"nan", std::numeric_limits<double>::quiet_NaN()},
+    {"1e400, parsed", std::strtod("1e400", nullptr)},
+};
+
+TEST(SampleFeed, AMeasurementMissingFromACycleBreaksItsLineAndItsCounterSkipsTheCycle) {
+    for (const samples::Quantity missing :
+         {samples::Quantity::Voltage, samples::Quantity::Current, samples::Quantity::Power}) {
+        for (const NotAReading& how : kNotReadings) {
+            SCOPED_TRACE(std::string(how.name) + ", quantity " +
+                         std::to_string(samples::IndexOf(missing)));
+            platform::VirtualClock clock;
+            platform::ScopedClockOverride useClock(clock);
+            samples::SamplePublisher publisher;
+            SampleStore store;
+            EnergyCounters counters;
+            MarkerLog markers;
+            SampleFeed feed(store, counters, markers);
+            publisher.AddObserver(&feed);
+            publisher.LinkStateChanged(LinkState::Live);
+            // Five cycles a second apart, 10 V, 2 A, 20 W; the third lacks one reading.
+            std::vector<double> chargeAfter;
+            std::vector<double> energyAfter;
+            for (int cycle = 0; cycle < 5; ++cycle) {
+                const std::pair<samples::Quantity, double> replies[] = {
+                    {samples::Quantity::Voltage, 10},
+                    {samples::Quantity::Current, 2},
+                    {samples::Quantity::Power, 20}};
+                for (const auto& [quantity, value] : replies) {
+                    if (cycle != 2 || quantity != missing) {
+                        publisher.Publish(quantity, value);
+                    } else if (how.value) {
+                        publisher.Publish(quantity, *how.value);
+                    }
+                }
+                publisher.CycleComplete();
+                chargeAfter.push_back(counters.ChargeAh());
+                energyAfter.push_back(counters.EnergyWh());
+                clock.advance(1000);
+            }
+
+            const Series gapped = *SeriesFor(missing);
+            for (Series series : kAllSeries) {
+                const SeriesStore& points = store.Of(series);
+                if (series != gapped) {
+                    ASSERT_EQ(points.Size(), 5U);
+                    EXPECT_FALSE(points.At(3).startsRun);
+                    continue;
+                }
+                // The line ends with the cycle that lacked the reading and starts again.
+                ASSERT_EQ(points.Size(), 4U);
+                EXPECT_TRUE(points.At(2).startsRun);
+                EXPECT_EQ(points.At(2).steadyMs, 3000);
+                EXPECT_EQ(points.RunEndOf(1), 2000);
+                EXPECT_EQ(points.RunEndOf(2), std::nullopt);
+            }
+            // The counter that integrates the missing quantity stands still over the cycle
+            // and the next (the intervals on either side of it), then goes on.
+            const bool chargeSkips = missing == samples::Quantity::Current;
+            const bool energySkips = missing == samples::Quantity::Power;
+            EXPECT_DOUBLE_EQ(chargeAfter[1], 2000 / kMsPerHour);
+            EXPECT_DOUBLE_EQ(chargeAfter[3], (chargeSkips ? 2000 : 6000) / kMsPerHour);
+            EXPECT_DOUBLE_EQ(chargeAfter[4], (chargeSkips ? 4000 : 8000) / kMsPerHour);
+            EXPECT_DOUBLE_EQ(energyAfter[3], (energySkips ? 20'000 : 60'000) / kMsPerHour);
+            EXPECT_DOUBLE_EQ(energyAfter[4], (energySkips ? 40'000 : 80'000) / kMsPerHour);
+            EXPECT_EQ(counters.ElapsedMs(), 4000);
+            publisher.RemoveObserver(&feed);
+        }
+    }
 }
 
 }  // namespace
