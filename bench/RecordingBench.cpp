@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "history/CsvRow.h"
+#include "cycles/CsvRow.h"
 #include "recording/CsvRecorder.h"
 #include "session/LinkHealth.h"
 #include "session/MeasurementSamples.h"
@@ -67,7 +67,7 @@ void BM_CycleRowText(benchmark::State& state) {
     std::int64_t wallMs = 1797008645123;
     for (auto _ : state) {
         wallMs += 600;
-        benchmark::DoNotOptimize(history::CycleRow(wallMs, wallMs - 1797008645123, values));
+        benchmark::DoNotOptimize(cycles::CycleRow(wallMs, wallMs - 1797008645123, values));
     }
 }
 BENCHMARK(BM_CycleRowText)->Unit(benchmark::kMicrosecond);

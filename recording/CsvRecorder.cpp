@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "history/CsvRow.h"
+#include "cycles/CsvRow.h"
 
 namespace recording {
 
@@ -16,7 +16,7 @@ CsvRecorder::CsvRecorder(std::string path, samples::SampleTime start)
 bool CsvRecorder::Open(std::string* message) {
     int error = file_.Open(path_);
     if (error == 0) {
-        error = file_.Write(history::CsvHeader());
+        error = file_.Write(cycles::CsvHeader());
         if (error != 0) {
             file_.Close();
         }
@@ -44,15 +44,15 @@ void CsvRecorder::OnSample(const samples::Sample& sample) {
 
 void CsvRecorder::OnGap(samples::GapReason reason, samples::SampleTime time) {
     cycle_.Gap();
-    Write(history::GapRow(time.wallMs, reason));
+    Write(cycles::GapRow(time.wallMs, reason));
 }
 
 void CsvRecorder::OnCycleComplete(samples::SampleTime time) {
     // A quantity the instrument could not measure this cycle is an empty field; it never
     // takes the last cycle's value, nor hides the quantities that were read. A cycle with
     // no measurement at all writes nothing.
-    if (history::HasAnyMeasurement(cycle_.Values())) {
-        Write(history::CycleRow(time.wallMs, time.steadyMs - start_.steadyMs, cycle_.Values()));
+    if (cycles::HasAnyMeasurement(cycle_.Values())) {
+        Write(cycles::CycleRow(time.wallMs, time.steadyMs - start_.steadyMs, cycle_.Values()));
     }
     cycle_.EndCycle();
 }

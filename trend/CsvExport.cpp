@@ -1,19 +1,19 @@
 #include "trend/CsvExport.h"
 
-#include "history/CsvRow.h"
-#include "history/CycleValues.h"
+#include "cycles/CsvRow.h"
+#include "cycles/CycleValues.h"
 
 namespace trend {
 
 std::string TrendCsv(const SampleStore& store) {
-    std::string out = history::CsvHeader();
+    std::string out = cycles::CsvHeader();
     std::optional<std::int64_t> zeroMs = store.FirstTime();
     store.Cycles().ForEach([&](const CycleLog::Entry& entry,
                                const std::array<std::size_t, kLoggedSeries>& firstSerial,
                                const samples::QuantityValues& states) {
         const std::int64_t wallMs = store.WallAt(entry.steadyMs);
         if (entry.gap) {
-            out += history::GapRow(wallMs, entry.reason);
+            out += cycles::GapRow(wallMs, entry.reason);
             return;
         }
         samples::QuantityValues values = states;
@@ -27,9 +27,9 @@ std::string TrendCsv(const SampleStore& store) {
                     points.At(last - 1 - points.Dropped()).value;
             }
         }
-        if (history::HasAnyMeasurement(values)) {
+        if (cycles::HasAnyMeasurement(values)) {
             zeroMs = zeroMs.value_or(entry.steadyMs);
-            out += history::CycleRow(wallMs, entry.steadyMs - *zeroMs, values);
+            out += cycles::CycleRow(wallMs, entry.steadyMs - *zeroMs, values);
         }
     });
     return out;

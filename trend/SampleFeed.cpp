@@ -1,6 +1,6 @@
 #include "trend/SampleFeed.h"
 
-#include "history/CycleValues.h"
+#include "cycles/CycleValues.h"
 
 namespace trend {
 
@@ -10,7 +10,7 @@ SampleFeed::SampleFeed(SampleStore& store, EnergyCounters& counters, MarkerLog& 
 
 void SampleFeed::OnSample(const samples::Sample& sample) {
     const std::int64_t t = sample.time.steadyMs;
-    const bool reading = history::IsReading(sample.value);
+    const bool reading = cycles::IsReading(sample.value);
     if (const auto series = SeriesFor(sample.quantity)) {
         if (!reading) {
             // Missing for this cycle: the cycle's end breaks the line.

@@ -1,7 +1,7 @@
 #pragma once
 // Takes the session's samples into the trend's history: measurements into the store and the
 // counters, states and setpoints into the store's cycle log and the markers, cycle ends and
-// gaps into all of them. A measurement that is not a reading (history/CycleValues.h) is
+// gaps into all of them. A measurement that is not a reading (cycles/CycleValues.h) is
 // missing for its cycle: its line breaks there and the counter that needs it skips the
 // cycle. Tells the chart once per polling cycle (and at a gap) that there is something new
 // to draw, rather than per value.

@@ -7,7 +7,7 @@
 
 #include "session/MeasurementSamples.h"
 
-namespace history {
+namespace cycles {
 
 using samples::Quantity;
 using samples::QuantityValues;
@@ -42,4 +42,4 @@ class CycleValues {
     QuantityValues values_{};
 };
 
-}  // namespace history
+}  // namespace cycles

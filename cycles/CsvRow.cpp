@@ -1,4 +1,4 @@
-#include "history/CsvRow.h"
+#include "cycles/CsvRow.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "session/SampleText.h"
 
-namespace history {
+namespace cycles {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::string FormatElapsed(std::int64_t elapsedMs) {
     return Printed(text, length, sizeof text);
 }
 
-}  // namespace history
+}  // namespace cycles

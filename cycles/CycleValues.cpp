@@ -1,8 +1,8 @@
-#include "history/CycleValues.h"
+#include "cycles/CycleValues.h"
 
 #include <cmath>
 
-namespace history {
+namespace cycles {
 
 bool IsReading(double value) {
     return std::isfinite(value) && std::fabs(value) < kNotAReadingMagnitude;
@@ -26,4 +26,4 @@ bool HasAnyMeasurement(const QuantityValues& values) {
     return false;
 }
 
-}  // namespace history
+}  // namespace cycles

@@ -10,7 +10,7 @@
 
 #include "session/MeasurementSamples.h"
 
-namespace history {
+namespace cycles {
 
 using samples::QuantityValues;
 
@@ -27,4 +27,4 @@ std::string GapRow(std::int64_t wallMs, samples::GapReason reason);
 // Milliseconds as seconds with three decimals, e.g. 12345 -> "12.345"; negative as 0.
 std::string FormatElapsed(std::int64_t elapsedMs);
 
-}  // namespace history
+}  // namespace cycles
