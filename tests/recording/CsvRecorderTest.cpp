@@ -3,10 +3,7 @@
 // the Record button do.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <limits>
-#include <optional>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -20,6 +17,7 @@
 #include "recording/RecordingDialogs.h"
 #include "recording/RecordingStatusPanel.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/NotAReading.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "widgets/TStatusBar.h"
 
@@ -102,20 +100,11 @@ TEST_F(CsvRecorderTest, ACycleMissingAMeasurementWritesTheOthersWithAnEmptyField
 // The instrument's answers for a measurement it could not make, and anything else that is
 // not a number, whether the dispatcher published them or left them out: never a value.
 TEST_F(CsvRecorderTest, OverloadAndNotANumberAreEmptyFieldsNotValues) {
-    const std::pair<const char*, std::optional<double>> answers[] = {
-        {"not published", std::nullopt},
-        {"9.9E+37", 9.9e37f},
-        {"9.91E+37", 9.91e37f},
-        {"-9.9E+37", -9.9e37f},
-        {"inf", std::numeric_limits<double>::infinity()},
-        {"nan", std::numeric_limits<double>::quiet_NaN()},
-        {"1e400", std::strtod("1e400", nullptr)},
-    };
     publisher_.Publish(Quantity::OutputOn, 1);
     StartRecording();
     std::string expected = kHeader;
     int second = 0;
-    for (const auto& [answer, value] : answers) {
+    for (const auto& [answer, value] : test_support::kNotReadings) {
         SCOPED_TRACE(answer);
         // ":MEAS?" answered so, current and power read.
         if (value) {

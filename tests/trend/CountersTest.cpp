@@ -2,13 +2,11 @@
 // the span statistics; and the feed that fills them from a real publisher.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <limits>
-
+#include "FeedRig.h"
 #include "StoreFill.h"
 #include "platform/Clock.h"
 #include "session/MeasurementSamples.h"
+#include "tests/support/NotAReading.h"
 #include "trend/EnergyCounters.h"
 #include "trend/SampleFeed.h"
 #include "trend/SpanStatistics.h"
@@ -70,14 +68,8 @@ TEST(SpanStatistics, TimeWeightedMeanWithoutTheGap) {
 }
 
 TEST(SampleFeed, FillsStoreCountersAndMarkersFromThePublisher) {
-    platform::VirtualClock clock;
-    platform::ScopedClockOverride useClock(clock);
-    samples::SamplePublisher publisher;
-    SampleStore store;
-    EnergyCounters counters;
-    MarkerLog markers;
-    SampleFeed feed(store, counters, markers);
-    publisher.AddObserver(&feed);
+    testing::FeedRig rig;
+    auto& [clock, useClock, publisher, store, counters, markers, feed] = rig;
     int changes = 0;
     QObject::connect(&feed, &SampleFeed::historyChanged, [&] { ++changes; });
 
@@ -117,37 +109,14 @@ TEST(SampleFeed, FillsStoreCountersAndMarkersFromThePublisher) {
     EXPECT_EQ(markers.Markers()[0], (Marker{1000, MarkerKind::OutputOn}));
 }
 
-// What the dispatcher may hand over for a measurement the instrument could not make: nothing,
-// or (before it learnt better, or from another path) the value it parsed.
-struct NotAReading {
-    const char* name;
-    std::optional<double> value;  // none: not published at all
-};
-
-const NotAReading kNotReadings[] = {
-    {"not published", std::nullopt},
-    {"overload 9.9E+37", 9.9e37f},
-    {"not a number 9.91E+37", 9.91e37f},
-    {"negative overload -9.9E+37", -9.9e37f},
-    {"infinity", std::numeric_limits<double>::infinity()},
-    {"nan", std::numeric_limits<double>::quiet_NaN()},
-    {"1e400, parsed", std::strtod("1e400", nullptr)},
-};
-
 TEST(SampleFeed, AMeasurementMissingFromACycleBreaksItsLineAndItsCounterSkipsTheCycle) {
     for (const samples::Quantity missing :
          {samples::Quantity::Voltage, samples::Quantity::Current, samples::Quantity::Power}) {
-        for (const NotAReading& how : kNotReadings) {
+        for (const test_support::NotAReading& how : test_support::kNotReadings) {
             SCOPED_TRACE(std::string(how.name) + ", quantity " +
                          std::to_string(samples::IndexOf(missing)));
-            platform::VirtualClock clock;
-            platform::ScopedClockOverride useClock(clock);
-            samples::SamplePublisher publisher;
-            SampleStore store;
-            EnergyCounters counters;
-            MarkerLog markers;
-            SampleFeed feed(store, counters, markers);
-            publisher.AddObserver(&feed);
+            testing::FeedRig rig;
+            auto& [clock, useClock, publisher, store, counters, markers, feed] = rig;
             publisher.LinkStateChanged(LinkState::Live);
             // Five cycles a second apart, 10 V, 2 A, 20 W; the third lacks one reading.
             std::vector<double> chargeAfter;
@@ -195,7 +164,6 @@ TEST(SampleFeed, AMeasurementMissingFromACycleBreaksItsLineAndItsCounterSkipsThe
             EXPECT_DOUBLE_EQ(energyAfter[3], (energySkips ? 20'000 : 60'000) / kMsPerHour);
             EXPECT_DOUBLE_EQ(energyAfter[4], (energySkips ? 40'000 : 80'000) / kMsPerHour);
             EXPECT_EQ(counters.ElapsedMs(), 4000);
-            publisher.RemoveObserver(&feed);
         }
     }
 }

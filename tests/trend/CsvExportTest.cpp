@@ -6,13 +6,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/Clock.h"
+#include "FeedRig.h"
 #include "recording/RecordingController.h"
 #include "session/SampleText.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "trend/CsvExport.h"
-#include "trend/SampleFeed.h"
 
 namespace trend {
 namespace {
@@ -27,14 +26,8 @@ std::string ReadFile(const QString& path) {
 TEST(CsvExport, WritesWhatARecordingOfTheSameSessionHolds) {
     CommaLocale comma;
     ScopedTimeZone zone("CET-1");
-    platform::VirtualClock clock;
-    platform::ScopedClockOverride useClock(clock);
-    samples::SamplePublisher publisher;
-    SampleStore store;
-    EnergyCounters counters;
-    MarkerLog markers;
-    SampleFeed feed(store, counters, markers);
-    publisher.AddObserver(&feed);
+    testing::FeedRig rig;
+    auto& [clock, useClock, publisher, store, counters, markers, feed] = rig;
     publisher.LinkStateChanged(LinkState::Live);
     publisher.Publish(Quantity::VoltageSetpoint, 12);
     publisher.Publish(Quantity::CurrentSetpoint, 1.5f);
@@ -88,14 +81,8 @@ TEST(CsvExport, WritesWhatARecordingOfTheSameSessionHolds) {
 // A store that has let its oldest points go still writes each row with its own cycle's
 // values, a missing reading among them.
 TEST(CsvExport, AfterTheOldestPointsWentEachRowKeepsItsOwnValues) {
-    platform::VirtualClock clock;
-    platform::ScopedClockOverride useClock(clock);
-    samples::SamplePublisher publisher;
-    SampleStore store({.chunkPoints = 4, .maxChunks = 2});
-    EnergyCounters counters;
-    MarkerLog markers;
-    SampleFeed feed(store, counters, markers);
-    publisher.AddObserver(&feed);
+    testing::FeedRig rig({.chunkPoints = 4, .maxChunks = 2});
+    auto& [clock, useClock, publisher, store, counters, markers, feed] = rig;
     publisher.LinkStateChanged(LinkState::Live);
     constexpr int kCycles = 30;
     for (int cycle = 1; cycle <= kCycles; ++cycle) {
