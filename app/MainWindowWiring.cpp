@@ -67,6 +67,13 @@ void TForm1::BindHandlers() {
     OnAction(act_disconnect, [this] { act_disconnectExecute(); });
     OnAction(act_connect_ok, [this] { act_connect_okExecute(); });
     OnAction(act_connect_error, [this] { act_connect_errorExecute(); });
+    // The link is confirmed once the whole state was read, "*IDN?" with it: the trend window
+    // is handed the instrument's identification for its exported picture.
+    connect(act_connect_ok, &QAction::triggered, this, [this] {
+        if (about_ != nullptr) {
+            history_->SetInstrument(about_->Label3->text());
+        }
+    });
     OnAction(act_cmd_timer, [this] { SchedulerTick(controls_); });
     // The timer's tick, unlike a reply's, tells the link's health a reply is missing.
     connect(cmd_timer, &QTimer::timeout, this, [this] { cmd_timerTimer(controls_); });

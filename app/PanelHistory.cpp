@@ -1,6 +1,9 @@
 #include "app/PanelHistory.h"
 
 #include <QMessageBox>
+#include <QScreen>
+
+#include "app/WindowPlacement.h"
 
 #include "recording/RecordingController.h"
 #include "recording/RecordingDialogs.h"
@@ -40,10 +43,56 @@ PanelHistory::~PanelHistory() {
     recorder_->Stop();
 }
 
+namespace {
+// Room between the main window and the trend window beside it.
+constexpr int kWindowGap = 4;
+}  // namespace
+
+void PanelHistory::ShowTrendAtStartUp() {
+    if (!trendPlaced_) {
+        trendPlaced_ = true;
+        PlaceTrend(true);
+    }
+    ShowTrend();
+}
+
 void PanelHistory::ShowTrend() {
+    if (!trendPlaced_) {
+        trendPlaced_ = true;
+        PlaceTrend(false);
+    }
     trend_->show();
     trend_->raise();
     trend_->activateWindow();
+}
+
+void PanelHistory::PlaceTrend(bool moveMainWindow) {
+    const QScreen* screen = window_->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect owner = window_->frameGeometry();
+    // A window's frame is known only once it was shown: the trend window's is taken to be the
+    // main window's.
+    const QSize frame = owner.size() - window_->size();
+    const QSize preferred = trend_->size() + frame;
+    const QSize least = trend_->minimumSizeHint().expandedTo(trend_->minimumSize()) + frame;
+    const QRect area = screen->availableGeometry();
+    WindowPair pair{owner, {}};
+    if (moveMainWindow) {
+        pair = ArrangeBeside(owner, preferred, least, area, kWindowGap);
+    } else {
+        pair.placed = PlaceBeside(owner, preferred, least, area, kWindowGap);
+    }
+    if (pair.owner.topLeft() != owner.topLeft()) {
+        window_->move(pair.owner.topLeft());
+    }
+    trend_->resize(pair.placed.size() - frame);
+    trend_->move(pair.placed.topLeft());
+}
+
+void PanelHistory::SetInstrument(const QString& identification) {
+    trend_->SetInstrument(identification);
 }
 
 bool PanelHistory::StartRecording(const QString& file, QString* error) {

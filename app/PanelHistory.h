@@ -30,8 +30,15 @@ class PanelHistory : public QObject {
     PanelHistory(samples::SamplePublisher& publisher, TStatusBar& statusBar, QWidget* window);
     ~PanelHistory() override;
 
-    // Shows the trend window, raised and active.
+    // Shows the trend window, raised and active; the first time beside the main window
+    // (app/WindowPlacement.h), afterwards where the operator left it.
     void ShowTrend();
+    // The same as the panel opens (--trend): the two windows are placed together, the main
+    // window moved where the trend window would not fit beside it where it stands.
+    void ShowTrendAtStartUp();
+    // The connected instrument's identification, its answer to "*IDN?", for the trend
+    // window's exported picture.
+    void SetInstrument(const QString& identification);
     // Starts recording to file, as --record asks; false with the reason when it cannot.
     bool StartRecording(const QString& file, QString* error);
 
@@ -39,8 +46,12 @@ class PanelHistory : public QObject {
     recording::RecordingController& Recorder() const { return *recorder_; }
 
   private:
+    // Places the trend window beside the main window, moving the main window too if allowed.
+    void PlaceTrend(bool moveMainWindow);
+
     QWidget* window_;
     recording::RecordingController* recorder_;  // child of this object
     recording::RecordingStatusPanel* statusPanel_;
     std::unique_ptr<trend::TrendWindow> trend_;  // a window of its own, hidden until asked for
+    bool trendPlaced_ = false;
 };

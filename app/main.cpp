@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -12,9 +13,15 @@
 #include "app/Startup.h"
 #include "app/TApplication.h"
 #include "app/Unit1.h"
+#include "recording/RecordingController.h"
 #include "sim/SimulatedInstrument.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) would end the panel mid-row with SIGXFSZ when a recording
+    // reaches it. Ignored, the write fails with EFBIG instead, and the recording stops as on
+    // a full disk: the file cut back to its last whole row, a message, the panel going on.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     // Read the command line before the application object exists: --help needs no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -60,9 +67,15 @@ int main(int argc, char** argv) {
                 QTimer::singleShot(0, &app, [] { QCoreApplication::exit(1); });
                 return;
             }
+            // The script that started the recording learns that it stopped, and why.
+            QObject::connect(
+                &Form1->History().Recorder(), &recording::RecordingController::recordingFailed,
+                [](const QString& message) {
+                    std::fprintf(stderr, "psu-panel: %s\n", message.toLocal8Bit().constData());
+                });
         }
         if (options.trend) {
-            QTimer::singleShot(0, &Form1->History(), &PanelHistory::ShowTrend);
+            QTimer::singleShot(0, &Form1->History(), &PanelHistory::ShowTrendAtStartUp);
         }
         if (options.connect) {
             // After the first showing has reset the session, as a click would come.

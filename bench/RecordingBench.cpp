@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "cycles/CsvRow.h"
 #include "recording/CsvRecorder.h"
-#include "recording/CsvRow.h"
 #include "session/LinkHealth.h"
 #include "session/MeasurementSamples.h"
 
@@ -55,7 +55,7 @@ void BM_RecordCycle(benchmark::State& state) {
 BENCHMARK(BM_RecordCycle)->Unit(benchmark::kMicrosecond);
 
 void BM_CycleRowText(benchmark::State& state) {
-    recording::QuantityValues values{};
+    samples::QuantityValues values{};
     values[samples::IndexOf(Quantity::Voltage)] = 12.345f;
     values[samples::IndexOf(Quantity::Current)] = 0.5f;
     values[samples::IndexOf(Quantity::Power)] = 6.1725f;
@@ -67,7 +67,7 @@ void BM_CycleRowText(benchmark::State& state) {
     std::int64_t wallMs = 1797008645123;
     for (auto _ : state) {
         wallMs += 600;
-        benchmark::DoNotOptimize(recording::CycleRow(wallMs, wallMs - 1797008645123, values));
+        benchmark::DoNotOptimize(cycles::CycleRow(wallMs, wallMs - 1797008645123, values));
     }
 }
 BENCHMARK(BM_CycleRowText)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "cycles/CsvRow.h"
+
 namespace recording {
 
 std::string StoppedMessage(const std::string& path, int error) {
@@ -14,7 +16,7 @@ CsvRecorder::CsvRecorder(std::string path, samples::SampleTime start)
 bool CsvRecorder::Open(std::string* message) {
     int error = file_.Open(path_);
     if (error == 0) {
-        error = file_.Write(CsvHeader());
+        error = file_.Write(cycles::CsvHeader());
         if (error != 0) {
             file_.Close();
         }
@@ -37,22 +39,22 @@ bool CsvRecorder::Close(std::string* message) {
 }
 
 void CsvRecorder::OnSample(const samples::Sample& sample) {
-    values_[samples::IndexOf(sample.quantity)] = sample.value;
+    cycle_.Take(sample);
 }
 
 void CsvRecorder::OnGap(samples::GapReason reason, samples::SampleTime time) {
-    // What was measured before the gap is not what the instrument measures after it.
-    samples::ForgetMeasurements(values_);
-    Write(GapRow(time.wallMs, reason));
+    cycle_.Gap();
+    Write(cycles::GapRow(time.wallMs, reason));
 }
 
 void CsvRecorder::OnCycleComplete(samples::SampleTime time) {
-    // A cycle whose reading failed part way writes nothing rather than pair this cycle's
-    // voltage with the last cycle's current.
-    if (HasAllMeasurements(values_)) {
-        Write(CycleRow(time.wallMs, time.steadyMs - start_.steadyMs, values_));
+    // A quantity the instrument could not measure this cycle is an empty field; it never
+    // takes the last cycle's value, nor hides the quantities that were read. A cycle with
+    // no measurement at all writes nothing.
+    if (cycles::HasAnyMeasurement(cycle_.Values())) {
+        Write(cycles::CycleRow(time.wallMs, time.steadyMs - start_.steadyMs, cycle_.Values()));
     }
-    samples::ForgetMeasurements(values_);
+    cycle_.EndCycle();
 }
 
 void CsvRecorder::Write(const std::string& text) {

@@ -1,8 +1,9 @@
 #pragma once
 // Records the session's samples to a CSV file: the header when it opens, one row for each
-// polling cycle in which voltage, current and power were all measured, and a comment row
-// for each gap in the link. States and setpoints carry over from cycle to cycle and across
-// gaps; measurements only count for the cycle they were taken in.
+// polling cycle in which at least one of voltage, current and power was measured (a missing
+// one is an empty field), and a comment row for each gap in the link. States and setpoints
+// carry over from cycle to cycle and across gaps; measurements only count for the cycle
+// they were taken in, and only when they are readings (cycles/CycleValues.h).
 //
 // A write that fails (disk full, drive removed, file too large) ends the recording: the
 // file is closed, later samples are ignored, and the failure handler gets a message naming
@@ -12,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "recording/CsvRow.h"
+#include "cycles/CycleValues.h"
 #include "recording/RecordingFile.h"
 #include "session/MeasurementSamples.h"
 
@@ -48,7 +49,7 @@ class CsvRecorder final : public samples::SampleObserver {
     std::string path_;
     samples::SampleTime start_;
     RecordingFile file_;
-    QuantityValues values_{};
+    cycles::CycleValues cycle_;
     FailureHandler onFailure_;
 };
 

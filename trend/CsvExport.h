@@ -1,17 +1,15 @@
 #pragma once
-// The trend's history as a CSV file for a spreadsheet: one row per sample in time order,
-// with the sample's value in its quantity's column, and a row for each gap and marker.
-// Times and numbers are written as in a recording (session/SampleText.h): local ISO 8601
-// with milliseconds and the UTC offset, and a point for the decimal separator.
+// The trend's history as a CSV file in the format of a recording (cycles/CsvRow.h): the
+// same header, one row per polling cycle with the states and setpoints in force, and a
+// comment row at each gap, so a spreadsheet or a script reads both the same way. Its
+// elapsed_s counts from the oldest sample held.
 
-#include <cstdint>
 #include <string>
 
-#include "trend/MarkerLog.h"
 #include "trend/SampleStore.h"
 
 namespace trend {
 
-std::string TrendCsv(const SampleStore& store, const MarkerLog& markers);
+std::string TrendCsv(const SampleStore& store);
 
 }  // namespace trend

@@ -1,7 +1,9 @@
 #pragma once
 // Charge and energy delivered since the operator last reset them, integrated by the
 // trapezoid rule over the times the samples were really taken, and the live time they cover.
-// The interval across a gap counts nothing: what flowed while the link was down is unknown.
+// Charge is the measured current integrated, energy the measured power (the voltage enters
+// neither). The interval across a gap counts nothing: what flowed while the link was down is
+// unknown; nor does one across a cycle that lacked the reading a counter integrates.
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +14,10 @@ class EnergyCounters {
   public:
     void AddCurrent(std::int64_t steadyMs, double amps);
     void AddPower(std::int64_t steadyMs, double watts);
+    // A cycle ended without a current (power) reading: charge (energy) starts again from the
+    // next one.
+    void SkipCurrent() { lastCurrent_.reset(); }
+    void SkipPower() { lastPower_.reset(); }
     // The link was live at this time (any sample or cycle end), for the elapsed time.
     void NoteLive(std::int64_t steadyMs);
     void Gap();

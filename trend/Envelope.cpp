@@ -26,15 +26,26 @@ Envelope ComputeEnvelope(const SeriesStore& series, TimeRange range, int columnC
     }
 
     EnvelopeColumn* current = nullptr;
+    std::size_t index = first;
     series.ForEach(first, end, [&](const StoredPoint& point) {
         const int column = ColumnOf(point.steadyMs, range, columnCount);
-        if (current == nullptr || current->column != column) {
-            envelope.columns.push_back(
-                {column, 0, point.value, point.value, true, point.steadyMs, point.startsRun});
+        const bool newColumn = current == nullptr || current->column != column;
+        if (point.startsRun && current != nullptr) {
+            // The run before ends with the last column before the break, which a break within
+            // a column moves to its left edge.
+            const std::size_t before = envelope.columns.size() - (newColumn ? 0 : 1);
+            if (before > 0) {
+                envelope.columns[before - 1].runEndMs = series.RunEndOf(index - 1);
+            }
+        }
+        if (newColumn) {
+            envelope.columns.push_back({column, 0, point.value, point.value, true, point.steadyMs,
+                                        point.startsRun, std::nullopt});
             current = &envelope.columns.back();
         } else if (point.startsRun) {
             current->startsRun = true;
         }
+        ++index;
         ++current->count;
         if (point.value < current->min) {
             current->min = point.value;
@@ -47,6 +58,9 @@ Envelope ComputeEnvelope(const SeriesStore& series, TimeRange range, int columnC
     // The point before the range cannot join a line that a gap in the first column breaks.
     if (!envelope.columns.empty() && envelope.columns.front().startsRun) {
         envelope.before.reset();
+    }
+    if (!envelope.columns.empty() && !envelope.after && end > 0) {
+        envelope.columns.back().runEndMs = series.RunEndOf(end - 1);
     }
     return envelope;
 }

@@ -26,6 +26,9 @@ struct EnvelopeColumn {
     // last of this column's: the line must not join them. A gap within a column is moved to
     // its left edge, so even a gap too short for a pixel leaves a break.
     bool startsRun = false;
+    // The run of the column's last point ended at this time, with no point of it after this
+    // column: its value holds until then. None when the run goes on (or is in progress).
+    std::optional<std::int64_t> runEndMs;
 
     friend bool operator==(const EnvelopeColumn&, const EnvelopeColumn&) = default;
 };

@@ -9,13 +9,10 @@ namespace {
 
 constexpr QLatin1StringView kJoiner(" / ");
 
-void AppendText(PlacedMarkerLabel& label, const QString& text,
-                const std::function<double(const QString&)>& textWidth) {
-    if (label.text.split(kJoiner).contains(text)) {
-        return;
-    }
-    label.text += kJoiner + text;
-    label.width = textWidth(label.text);
+// A label reads to the right of its line unless that crosses the right edge; then it ends
+// at its line.
+double LeftEnd(double lineX, double width, const MarkerLayoutStyle& style) {
+    return lineX + width <= style.rightEdge ? lineX : lineX - width;
 }
 
 }  // namespace
@@ -27,30 +24,41 @@ std::vector<PlacedMarkerLabel> LayoutMarkerLabels(
         requests.begin(), requests.end(),
         [](const MarkerLabelRequest& a, const MarkerLabelRequest& b) { return a.x < b.x; });
     std::vector<PlacedMarkerLabel> placed;
+    std::vector<double> lines;  // the line each placed label belongs to
     const int rows = std::max(style.maxRows, 1);
     std::vector<double> rowEnds(static_cast<std::size_t>(rows), -1e300);
+    // Says text in the label placed last too, keeping it on its side of its line.
+    const auto join = [&](const QString& text) {
+        PlacedMarkerLabel& label = placed.back();
+        if (label.text.split(kJoiner).contains(text)) {
+            return;
+        }
+        label.text += kJoiner + text;
+        label.width = textWidth(label.text);
+        label.x = LeftEnd(lines.back(), label.width, style);
+        rowEnds[static_cast<std::size_t>(label.row)] = label.x + label.width;
+    };
     double groupX = -1e300;
     for (const MarkerLabelRequest& request : requests) {
         if (!placed.empty() && request.x - groupX < style.mergeDistancePx) {
-            PlacedMarkerLabel& label = placed.back();
-            AppendText(label, request.text, textWidth);
-            rowEnds[static_cast<std::size_t>(label.row)] = label.x + label.width;
+            join(request.text);
             continue;
         }
         groupX = request.x;
+        const double width = textWidth(request.text);
+        const double left = LeftEnd(request.x, width, style);
         int row = 0;
-        while (row < rows && rowEnds[static_cast<std::size_t>(row)] + style.gapPx > request.x) {
+        while (row < rows && rowEnds[static_cast<std::size_t>(row)] + style.gapPx > left) {
             ++row;
         }
         if (row == rows) {
             // Every row is taken here: the nearest label to the left says this one too.
-            PlacedMarkerLabel& label = placed.back();
-            AppendText(label, request.text, textWidth);
-            rowEnds[static_cast<std::size_t>(label.row)] = label.x + label.width;
+            join(request.text);
             continue;
         }
-        placed.push_back({request.x, textWidth(request.text), row, request.text});
-        rowEnds[static_cast<std::size_t>(row)] = request.x + placed.back().width;
+        placed.push_back({left, width, row, request.text});
+        lines.push_back(request.x);
+        rowEnds[static_cast<std::size_t>(row)] = left + width;
     }
     return placed;
 }

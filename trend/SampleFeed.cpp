@@ -1,5 +1,7 @@
 #include "trend/SampleFeed.h"
 
+#include "cycles/CycleValues.h"
+
 namespace trend {
 
 SampleFeed::SampleFeed(SampleStore& store, EnergyCounters& counters, MarkerLog& markers,
@@ -8,7 +10,13 @@ SampleFeed::SampleFeed(SampleStore& store, EnergyCounters& counters, MarkerLog& 
 
 void SampleFeed::OnSample(const samples::Sample& sample) {
     const std::int64_t t = sample.time.steadyMs;
+    const bool reading = cycles::IsReading(sample.value);
     if (const auto series = SeriesFor(sample.quantity)) {
+        if (!reading) {
+            // Missing for this cycle: the cycle's end breaks the line.
+            counters_.NoteLive(t);
+            return;
+        }
         store_.Append(*series, sample.time, static_cast<float>(sample.value));
         if (*series == Series::Current) {
             counters_.AddCurrent(t, sample.value);
@@ -19,9 +27,12 @@ void SampleFeed::OnSample(const samples::Sample& sample) {
         }
         return;
     }
-    store_.NoteTime(sample.time);
+    store_.NoteState(sample.quantity, reading ? std::optional(sample.value) : std::nullopt,
+                     sample.time);
     counters_.NoteLive(t);
-    markers_.Note(sample.quantity, sample.value, t);
+    if (reading) {
+        markers_.Note(sample.quantity, sample.value, t);
+    }
 }
 
 void SampleFeed::OnGap(samples::GapReason reason, samples::SampleTime time) {
@@ -31,6 +42,13 @@ void SampleFeed::OnGap(samples::GapReason reason, samples::SampleTime time) {
 }
 
 void SampleFeed::OnCycleComplete(samples::SampleTime time) {
+    const auto missing = store_.EndCycle(time);
+    if (missing[IndexOf(Series::Current)]) {
+        counters_.SkipCurrent();
+    }
+    if (missing[IndexOf(Series::Power)]) {
+        counters_.SkipPower();
+    }
     counters_.NoteLive(time.steadyMs);
     emit historyChanged();
 }

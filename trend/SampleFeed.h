@@ -1,7 +1,10 @@
 #pragma once
 // Takes the session's samples into the trend's history: measurements into the store and the
-// counters, state changes into the markers, gaps into all three. Tells the chart once per
-// polling cycle (and at a gap) that there is something new to draw, rather than per value.
+// counters, states and setpoints into the store's cycle log and the markers, cycle ends and
+// gaps into all of them. A measurement that is not a reading (cycles/CycleValues.h) is
+// missing for its cycle: its line breaks there and the counter that needs it skips the
+// cycle. Tells the chart once per polling cycle (and at a gap) that there is something new
+// to draw, rather than per value.
 
 #include <QObject>
 

@@ -1,6 +1,7 @@
 #pragma once
 // The trend's history: voltage, current and power since the panel started, each in its own
-// series, with the gaps when the link was not live and the wall-clock time of every point.
+// series, with the gaps when the link was not live, the wall-clock time of every point, and
+// the polling cycles with the states and setpoints, for writing the history out row by row.
 
 #include <array>
 #include <cstdint>
@@ -8,13 +9,14 @@
 #include <vector>
 
 #include "session/MeasurementSamples.h"
+#include "trend/CycleLog.h"
 #include "trend/SeriesStore.h"
 #include "trend/WallTimeMap.h"
 
 namespace trend {
 
 enum class Series : std::uint8_t { Voltage, Current, Power };
-inline constexpr std::size_t kSeriesCount = 3;
+inline constexpr std::size_t kSeriesCount = kLoggedSeries;
 inline constexpr std::array<Series, kSeriesCount> kAllSeries{Series::Voltage, Series::Current,
                                                              Series::Power};
 
@@ -23,6 +25,8 @@ constexpr std::size_t IndexOf(Series series) {
 }
 // The series a measured quantity goes to; none for states and setpoints.
 std::optional<Series> SeriesFor(samples::Quantity quantity);
+// The quantity a series holds.
+samples::Quantity QuantityOf(Series series);
 
 struct Gap {
     std::int64_t steadyMs = 0;
@@ -34,13 +38,18 @@ class SampleStore {
     explicit SampleStore(StoreLimits limits = {});
 
     void Append(Series series, samples::SampleTime time, float value);
+    // A state or setpoint as the panel knows it now; none when not known.
+    void NoteState(samples::Quantity quantity, std::optional<double> value,
+                   samples::SampleTime time);
+    // A polling cycle ended. A series that took no point in it has its line end here: that
+    // reading was missing. Returns those series.
+    std::array<bool, kSeriesCount> EndCycle(samples::SampleTime time);
     // The link stopped being live: no line joins what came before to what comes after.
     void MarkGap(samples::SampleTime time, samples::GapReason reason);
-    // Keeps the wall-clock time of a moment that brought no measurement (a state, a cycle end).
-    void NoteTime(samples::SampleTime time) { wallMap_.Note(time); }
 
     const SeriesStore& Of(Series series) const { return series_[IndexOf(series)]; }
     const std::vector<Gap>& Gaps() const { return gaps_; }
+    const CycleLog& Cycles() const { return cycles_; }
     const WallTimeMap& WallMap() const { return wallMap_; }
     std::int64_t WallAt(std::int64_t steadyMs) const { return wallMap_.WallAt(steadyMs); }
 
@@ -52,9 +61,14 @@ class SampleStore {
     std::size_t ByteSize() const;
 
   private:
+    // Lets go of the cycles that refer to points no longer held.
+    void ForgetCycles();
+
     std::array<SeriesStore, kSeriesCount> series_;
     std::vector<Gap> gaps_;
     WallTimeMap wallMap_;
+    CycleLog cycles_;
+    std::size_t maxCycles_;
 };
 
 }  // namespace trend

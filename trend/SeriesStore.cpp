@@ -33,6 +33,9 @@ SeriesStore::Chunk& SeriesStore::ChunkForAppend(std::int64_t steadyMs) {
             if (!chunks_.empty()) {
                 chunks_.front()->runStarts[0] |= 1U;
             }
+            while (!runEnds_.empty() && runEnds_.front().lastSerial < droppedPoints_) {
+                runEnds_.pop_front();
+            }
         }
         chunks_.push_back(
             std::make_unique<Chunk>(steadyMs, droppedPoints_ + size_, limits_.chunkPoints));
@@ -53,6 +56,24 @@ void SeriesStore::Append(std::int64_t steadyMs, float value) {
     }
     nextStartsRun_ = false;
     ++size_;
+}
+
+void SeriesStore::EndRun(std::int64_t steadyMs) {
+    if (size_ > 0 && !nextStartsRun_) {
+        runEnds_.push_back({Appended() - 1, std::max(steadyMs, *LastTime())});
+    }
+    nextStartsRun_ = true;
+}
+
+std::optional<std::int64_t> SeriesStore::RunEndOf(std::size_t index) const {
+    const std::size_t serial = droppedPoints_ + index;
+    const auto end =
+        std::partition_point(runEnds_.begin(), runEnds_.end(),
+                             [serial](const RunEnd& e) { return e.lastSerial < serial; });
+    if (end == runEnds_.end()) {
+        return std::nullopt;
+    }
+    return end->steadyMs;
 }
 
 std::pair<std::size_t, std::size_t> SeriesStore::Locate(std::size_t index) const {
@@ -109,7 +130,8 @@ std::size_t SeriesStore::ByteSize() const {
     const std::size_t perChunk = sizeof(Chunk) +
                                  limits_.chunkPoints * (sizeof(std::uint32_t) + sizeof(float)) +
                                  (limits_.chunkPoints + 63) / 64 * sizeof(std::uint64_t);
-    return sizeof(*this) + chunks_.size() * (perChunk + sizeof(std::unique_ptr<Chunk>));
+    return sizeof(*this) + chunks_.size() * (perChunk + sizeof(std::unique_ptr<Chunk>)) +
+           runEnds_.size() * sizeof(RunEnd);
 }
 
 }  // namespace trend

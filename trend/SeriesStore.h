@@ -1,9 +1,11 @@
 #pragma once
 // One measured quantity's history: float values at steady times, in chunks of a fixed
 // number of points, each point eight bytes (a 32-bit offset from its chunk's start time and
-// the value) and one bit saying whether it starts a run, i.e. follows a gap. When the store
-// holds its most chunks, the oldest chunk goes, so a panel left on for weeks keeps the most
-// recent days at a bounded size.
+// the value) and one bit saying whether it starts a run, i.e. follows a gap or a missing
+// reading. A run that ended keeps the time it ended, as each value holds from its reading
+// until the next one or the end of its run. When the store holds its most chunks, the
+// oldest chunk goes, so a panel left on for weeks keeps the most recent days at a bounded
+// size.
 
 #include <algorithm>
 #include <cstddef>
@@ -40,8 +42,10 @@ class SeriesStore {
 
     // Times never go back; a time before the last is taken as the last.
     void Append(std::int64_t steadyMs, float value);
-    // The next point starts a new run.
-    void BreakRun() { nextStartsRun_ = true; }
+    // The run in progress ends at this time (the link went down, a reading was missing): its
+    // last value holds until then, and the next point starts a new run. Nothing is kept when
+    // no run is in progress.
+    void EndRun(std::int64_t steadyMs);
 
     std::size_t Size() const { return size_; }
     bool Empty() const { return size_ == 0; }
@@ -51,6 +55,13 @@ class SeriesStore {
     std::size_t LowerBound(std::int64_t steadyMs) const;
     std::optional<std::int64_t> FirstTime() const;
     std::optional<std::int64_t> LastTime() const;
+    // When the run holding a point ended; none while that run is still in progress.
+    std::optional<std::int64_t> RunEndOf(std::size_t index) const;
+
+    // Points ever appended, and of them the ones dropped with old chunks: the point at index
+    // i was appended as number Dropped() + i, counting from 0.
+    std::size_t Appended() const { return droppedPoints_ + size_; }
+    std::size_t Dropped() const { return droppedPoints_; }
 
     // Calls fn(const StoredPoint&) for the points with indices [from, to), oldest first;
     // the way to walk many points, as it finds each chunk once.
@@ -84,6 +95,12 @@ class SeriesStore {
     std::size_t size_ = 0;
     std::size_t droppedPoints_ = 0;  // serial of the oldest point held
     bool nextStartsRun_ = true;
+    // The ends of runs, oldest first: the serial of a run's last point and when it ended.
+    struct RunEnd {
+        std::size_t lastSerial;
+        std::int64_t steadyMs;
+    };
+    std::deque<RunEnd> runEnds_;
 };
 
 template <typename Fn>

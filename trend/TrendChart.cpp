@@ -30,17 +30,20 @@ constexpr double kDragThresholdPx = 3;
 // The read-out at the live end shows the newest value for this long after it came.
 constexpr std::int64_t kNewestValueHoldMs = 3000;
 
+// The series in the order they are stacked, bottom first.
 struct SeriesLook {
     const char* name;
     const char* axisTitle;
     QRgb colour;
     const char* unit;
+    double width;
+    Qt::PenStyle pen;
 };
 
 constexpr std::array<SeriesLook, kSeriesCount> kLooks{{
-    {"Voltage", "Voltage (V)", style::kVoltage, "V"},
-    {"Current", "Current (A)", style::kCurrent, "A"},
-    {"Power", "Power (W)", style::kPower, "W"},
+    {"Voltage", "Voltage (V)", style::kVoltage, "V", style::kVoltageTraceWidth, Qt::SolidLine},
+    {"Current", "Current (A)", style::kCurrent, "A", style::kCurrentTraceWidth, Qt::SolidLine},
+    {"Power", "Power (W)", style::kPower, "W", style::kPowerTraceWidth, Qt::DashLine},
 }};
 
 const SeriesLook& LookOf(Series series) {
@@ -94,7 +97,7 @@ TrendChart::TrendChart(const SampleStore& store, const MarkerLog& markers, QWidg
     plot->setBackgroundRoundness(0);
     plot->setPlotAreaBackgroundBrush(QColor::fromRgb(style::kPlotBackground));
     plot->setPlotAreaBackgroundVisible(true);
-    plot->setMargins(QMargins(6, 34, 6, 4));  // room above the plot for the marker labels
+    plot->setMargins(QMargins(6, 4, 6, 4));
     plot->legend()->setAlignment(Qt::AlignTop);
     plot->legend()->setLabelColor(QColor::fromRgb(style::kAxisText));
     plot->legend()->setFont(SmallFont(9, true));
@@ -150,25 +153,47 @@ TrendChart::TrendChart(const SampleStore& store, const MarkerLog& markers, QWidg
 
 QLineSeries* TrendChart::Trace(Series series, std::size_t piece) {
     auto& pieces = traces_[IndexOf(series)];
+    if (pieces.size() > piece) {
+        return pieces[piece];
+    }
     while (pieces.size() <= piece) {
         auto* line = new QLineSeries();
         const SeriesLook& look = LookOf(series);
         line->setName(QString::fromLatin1(look.name));
         QPen pen(QColor::fromRgb(look.colour));
-        pen.setWidthF(style::kTraceWidth);
+        pen.setWidthF(look.width);
+        pen.setStyle(look.pen);
         line->setPen(pen);
-        chart()->addSeries(line);  // the chart owns it from here
-        line->attachAxis(timeAxis_);
-        line->attachAxis(valueAxes_[IndexOf(series)]);
         line->setVisible(series != Series::Power || powerVisible_);
-        // One legend entry a quantity, however many pieces gaps cut its line into.
-        const auto legendMarkers = chart()->legend()->markers(line);
-        for (QLegendMarker* marker : legendMarkers) {
-            marker->setVisible(pieces.empty() && line->isVisible());
-        }
+        chart()->addSeries(line);  // the chart owns it from here
         pieces.push_back(line);
     }
+    Restack();
     return pieces[piece];
+}
+
+void TrendChart::Restack() {
+    // A chart stacks its lines in the order they were added, later ones on top: add them all
+    // again, series by series, so a new piece of the voltage never covers the current.
+    QChart* plot = chart();
+    for (const auto& pieces : traces_) {
+        for (QLineSeries* line : pieces) {
+            plot->removeSeries(line);
+        }
+    }
+    for (Series series : kAllSeries) {
+        const auto& pieces = traces_[IndexOf(series)];
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            QLineSeries* line = pieces[i];
+            plot->addSeries(line);  // owned by the chart again
+            line->attachAxis(timeAxis_);
+            line->attachAxis(AxisOf(series));
+            // One legend entry a quantity, however many pieces gaps cut its line into.
+            for (QLegendMarker* marker : plot->legend()->markers(line)) {
+                marker->setVisible(i == 0 && line->isVisible());
+            }
+        }
+    }
 }
 
 QValueAxis* TrendChart::AxisOf(Series series) const {
@@ -227,7 +252,9 @@ void TrendChart::ShowRange(std::int64_t endMs, std::int64_t widthMs) {
 }
 
 std::int64_t TrendChart::NewestMs() const {
-    return store_.LastTime().value_or(0);
+    // A link lost after the newest sample is the newest moment: following shows where it went.
+    const std::int64_t last = store_.LastTime().value_or(0);
+    return store_.Gaps().empty() ? last : std::max(last, store_.Gaps().back().steadyMs);
 }
 
 TimeRange TrendChart::VisibleRange() const {
@@ -315,44 +342,67 @@ TrendChart::SeriesLines TrendChart::LinesOf(Series series, TimeRange range, int 
     SeriesLines lines;
     std::vector<QList<QPointF>>& pieces = lines.pieces;
     std::optional<std::pair<double, double>>& extent = lines.extent;
+    const auto widen = [&extent](double low, double high) {
+        extent = extent ? std::pair{std::min(extent->first, low), std::max(extent->second, high)}
+                        : std::pair{low, high};
+    };
+    // The last point given to the piece being drawn (steady time and value), and the time of
+    // the latest value, which may have repeated it.
+    std::optional<std::pair<double, double>> last;
+    double latestMs = 0;
+    // A polled value holds from its reading until the next one: the line stays level while
+    // the value repeats and steps where a new one was read. Between neighbouring columns a
+    // step and a slope are the same pixels, so a dense stretch keeps its two points a column.
+    const auto add = [&](double steadyMs, double value) {
+        latestMs = steadyMs;
+        if (last && last->second == value) {
+            return;
+        }
+        if (last && steadyMs - last->first > 1.5 * columnMs) {
+            pieces.back().append({wallX(steadyMs), last->second});
+        }
+        pieces.back().append({wallX(steadyMs), value});
+        last = {steadyMs, value};
+    };
+    const auto holdUntil = [&](double endMs) {
+        if (last && endMs > last->first) {
+            pieces.back().append({wallX(endMs), last->second});
+            last->first = endMs;
+        }
+    };
     pieces.emplace_back();
     if (envelope.before) {
-        pieces.back().append(
-            {wallX(static_cast<double>(envelope.before->steadyMs)), envelope.before->value});
+        add(static_cast<double>(envelope.before->steadyMs), envelope.before->value);
+        widen(envelope.before->value, envelope.before->value);
     }
     for (const EnvelopeColumn& column : envelope.columns) {
         if (column.startsRun && !pieces.back().isEmpty()) {
+            holdUntil(latestMs);
             pieces.emplace_back();
+            last.reset();
         }
-        QList<QPointF>& line = pieces.back();
         if (column.count == 1 || column.min == column.max) {
-            line.append({wallX(static_cast<double>(column.firstMs)), column.min});
+            add(static_cast<double>(column.firstMs), column.min);
         } else {
             // Two points a column, in the order the extremes came, for the vertical stroke
             // the column's samples make at this width.
-            const double x =
-                wallX(static_cast<double>(range.fromMs) + (column.column + 0.5) * columnMs);
-            line.append({x, column.minFirst ? column.min : column.max});
-            line.append({x, column.minFirst ? column.max : column.min});
+            const double x = static_cast<double>(range.fromMs) + (column.column + 0.5) * columnMs;
+            add(x, column.minFirst ? column.min : column.max);
+            add(x, column.minFirst ? column.max : column.min);
         }
-        extent = extent ? std::pair{std::min<double>(extent->first, column.min),
-                                    std::max<double>(extent->second, column.max)}
-                        : std::pair<double, double>{column.min, column.max};
+        widen(column.min, column.max);
+        if (column.runEndMs) {
+            holdUntil(std::max(latestMs, static_cast<double>(*column.runEndMs)));
+        }
     }
     if (envelope.after) {
-        pieces.back().append(
-            {wallX(static_cast<double>(envelope.after->steadyMs)), envelope.after->value});
+        add(static_cast<double>(envelope.after->steadyMs), envelope.after->value);
+    } else if (!envelope.columns.empty() && !envelope.columns.back().runEndMs) {
+        // The run in progress: its newest value holds up to the newest moment of the history,
+        // where the line of each quantity ends alike.
+        latestMs = std::max(latestMs, static_cast<double>(NewestMs()));
     }
-    if (!extent) {
-        // Zoomed in between two samples: the line through them sets the axis.
-        for (const auto& point : {envelope.before, envelope.after}) {
-            if (point) {
-                extent = extent ? std::pair{std::min<double>(extent->first, point->value),
-                                            std::max<double>(extent->second, point->value)}
-                                : std::pair<double, double>{point->value, point->value};
-            }
-        }
-    }
+    holdUntil(latestMs);
     return lines;
 }
 
@@ -439,36 +489,32 @@ void TrendChart::leaveEvent(QEvent* event) {
 }
 
 std::optional<float> TrendChart::ValueAt(Series series, std::int64_t steadyMs) const {
+    // The reading at or before the time, held as the line draws it: until the next reading,
+    // or the end of its run, or a while past the newest one.
     const SeriesStore& points = store_.Of(series);
     const std::size_t next = points.LowerBound(steadyMs);
-    const bool hasNext = next < points.Size();
-    const bool hasPrevious = next > 0;
-    if (hasNext && (!hasPrevious || points.At(next).startsRun)) {
-        // Before the first sample of a stretch: only its own time shows it.
-        const StoredPoint point = points.At(next);
-        return point.steadyMs == steadyMs ? std::optional(point.value) : std::nullopt;
+    if (next < points.Size() && points.At(next).steadyMs == steadyMs) {
+        return points.At(next).value;
     }
-    if (!hasPrevious) {
+    if (next == 0) {
         return std::nullopt;
     }
     const StoredPoint before = points.At(next - 1);
-    if (!hasNext) {
-        // Past the newest sample: it holds while the next is due, not across a gap.
-        const bool gapAfter =
-            !store_.Gaps().empty() && store_.Gaps().back().steadyMs >= before.steadyMs;
-        return !gapAfter && steadyMs - before.steadyMs <= kNewestValueHoldMs
-                   ? std::optional(before.value)
-                   : std::nullopt;
+    if (next < points.Size() && !points.At(next).startsRun) {
+        return before.value;
     }
-    const StoredPoint after = points.At(next);
-    return steadyMs - before.steadyMs <= after.steadyMs - steadyMs ? before.value : after.value;
+    if (const auto end = points.RunEndOf(next - 1)) {
+        return steadyMs <= *end ? std::optional(before.value) : std::nullopt;
+    }
+    return steadyMs - before.steadyMs <= kNewestValueHoldMs ? std::optional(before.value)
+                                                            : std::nullopt;
 }
 
 void TrendChart::drawForeground(QPainter* painter, const QRectF& rect) {
     QChartView::drawForeground(painter, rect);
     const TimeRange range = VisibleRange();
     painter->save();
-    painter->setClipRect(chart()->plotArea().adjusted(0, -32, 0, 0));
+    painter->setClipRect(chart()->plotArea());
     DrawGaps(*painter, range);
     DrawMarkers(*painter, range);
     painter->restore();
@@ -501,19 +547,20 @@ void TrendChart::DrawGaps(QPainter& painter, TimeRange range) const {
     }
 }
 
-void TrendChart::DrawMarkers(QPainter& painter, TimeRange range) const {
-    const QRectF plot = chart()->plotArea();
+QFont TrendChart::MarkerFont() {
+    return SmallFont(8, true);
+}
+
+std::vector<PlacedMarkerLabel> TrendChart::MarkerLabels() const {
+    const TimeRange range = VisibleRange();
     std::vector<MarkerLabelRequest> requests;
-    std::vector<std::pair<double, bool>> lines;  // x, is a trip
     for (const Marker& marker : markers_.Markers()) {
-        if (marker.steadyMs < range.fromMs || marker.steadyMs > range.toMs) {
-            continue;
+        if (marker.steadyMs >= range.fromMs && marker.steadyMs <= range.toMs) {
+            const std::string_view text = MarkerText(marker.kind);
+            requests.push_back(
+                {XOf(marker.steadyMs),
+                 QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))});
         }
-        const double x = XOf(marker.steadyMs);
-        const std::string_view text = MarkerText(marker.kind);
-        requests.push_back(
-            {x, QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))});
-        lines.emplace_back(x, IsTrip(marker.kind));
     }
     // A gap's reason is labelled with the markers, so its label never covers theirs.
     for (const Gap& gap : store_.Gaps()) {
@@ -525,20 +572,31 @@ void TrendChart::DrawMarkers(QPainter& painter, TimeRange range) const {
                      QString::fromLatin1(reason.data(), static_cast<qsizetype>(reason.size()))});
         }
     }
-    for (const auto& [x, trip] : lines) {
+    const QFontMetricsF metrics(MarkerFont());
+    MarkerLayoutStyle layout;
+    layout.rightEdge = chart()->plotArea().right();
+    return LayoutMarkerLabels(
+        requests, [&](const QString& text) { return metrics.horizontalAdvance(text) + 6; }, layout);
+}
+
+void TrendChart::DrawMarkers(QPainter& painter, TimeRange range) const {
+    const QRectF plot = chart()->plotArea();
+    for (const Marker& marker : markers_.Markers()) {
+        if (marker.steadyMs < range.fromMs || marker.steadyMs > range.toMs) {
+            continue;
+        }
+        const double x = XOf(marker.steadyMs);
+        const bool trip = IsTrip(marker.kind);
         QPen pen(QColor::fromRgb(trip ? style::kTripMarker : style::kOutputMarker));
         pen.setStyle(trip ? Qt::SolidLine : Qt::DashLine);
         pen.setWidthF(trip ? 1.5 : 1.0);
         painter.setPen(pen);
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     }
-    const QFont font = SmallFont(8, true);
+    const QFont font = MarkerFont();
     painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    const double rowHeight = metrics.height() + 2;
-    const auto placed = LayoutMarkerLabels(
-        requests, [&](const QString& text) { return metrics.horizontalAdvance(text) + 6; });
-    for (const PlacedMarkerLabel& label : placed) {
+    const double rowHeight = QFontMetricsF(font).height() + 2;
+    for (const PlacedMarkerLabel& label : MarkerLabels()) {
         const bool trip = label.text.contains(QStringLiteral("tripped"));
         const bool gap = label.text.startsWith(QStringLiteral("No link"));
         const QRectF box(label.x, plot.top() + 2 + label.row * rowHeight, label.width,

@@ -16,6 +16,7 @@
 
 #include "trend/AxisScale.h"
 #include "trend/Envelope.h"
+#include "trend/MarkerLayout.h"
 #include "trend/MarkerLog.h"
 #include "trend/SampleStore.h"
 #include "trend/TimeTicks.h"
@@ -53,6 +54,8 @@ class TrendChart : public QChartView {
     // The lines drawn for a series, one per stretch without a gap, in wall-clock
     // milliseconds and the series' unit (for tests and tools that check what is on screen).
     QList<QList<QPointF>> DrawnTraces(Series series) const;
+    // The labels of the markers and gaps on screen, in scene pixels, as they are drawn.
+    std::vector<PlacedMarkerLabel> MarkerLabels() const;
 
   signals:
     void followingChanged(bool following);
@@ -70,6 +73,8 @@ class TrendChart : public QChartView {
 
   private:
     QLineSeries* Trace(Series series, std::size_t piece);
+    void Restack();
+    static QFont MarkerFont();
     QValueAxis* AxisOf(Series series) const;
     // A series' lines for the range on screen, one per stretch without a gap, and the least
     // and greatest value in them.

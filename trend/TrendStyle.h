@@ -24,6 +24,12 @@ inline constexpr QRgb kTripMarker = widgets::kTripLampTrippedColour;
 inline constexpr QRgb kOutputMarker = qRgb(235, 235, 235);
 inline constexpr QRgb kGapShade = qRgba(120, 120, 130, 60);
 
-inline constexpr double kTraceWidth = 1.5;
+// With a resistive load the voltage and current lines lie exactly on each other (both axes
+// start at zero and I = V / R), and so may power and current at a constant voltage. So each
+// is drawn to show through the others: the voltage wide at the bottom, the current narrow
+// on top of it (a line of both is blue with green edges), the power narrow and dashed on top.
+inline constexpr double kVoltageTraceWidth = 4.5;
+inline constexpr double kCurrentTraceWidth = 1.5;
+inline constexpr double kPowerTraceWidth = 1.5;
 
 }  // namespace trend::style

@@ -1,11 +1,13 @@
 #include "trend/TrendWindow.h"
 
 #include <QButtonGroup>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -13,6 +15,7 @@
 #include "trend/CounterPanel.h"
 #include "trend/CsvExport.h"
 #include "trend/TrendChart.h"
+#include "trend/TrendStyle.h"
 
 namespace trend {
 
@@ -160,8 +163,45 @@ void TrendWindow::showRecording(bool recording, const QString& file) {
     recordingFile_->setVisible(!recordingFile_->text().isEmpty());
 }
 
+void TrendWindow::SetInstrument(const QString& identification) {
+    instrument_ = identification.trimmed();
+}
+
+QString TrendWindow::ExportTitle() const {
+    // The time axis shows the time of day only: the title says which day the samples on
+    // screen are from.
+    const TimeRange range = chart_->VisibleRange();
+    const auto day = [this](std::int64_t steadyMs) {
+        return QDateTime::fromMSecsSinceEpoch(store_.WallAt(steadyMs))
+            .toString(QStringLiteral("yyyy-MM-dd"));
+    };
+    const std::int64_t from = std::max(range.fromMs, store_.FirstTime().value_or(range.fromMs));
+    QString date = day(from);
+    if (day(range.toMs) != date) {
+        date += QStringLiteral(" to ") + day(range.toMs);
+    }
+    return instrument_.isEmpty() ? date : instrument_ + QStringLiteral("    ") + date;
+}
+
 bool TrendWindow::ExportPng(const QString& path) const {
-    return chart_->grab().save(path, "PNG");
+    const QPixmap chart = chart_->grab();
+    QFont font;
+    font.setPointSize(10);
+    font.setBold(true);
+    const int titleHeight = QFontMetrics(font).height() + 12;
+    const qreal ratio = chart.devicePixelRatio();
+    const QSize size(chart_->width(), chart_->height() + titleHeight);
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(QColor::fromRgb(style::kChartBackground));
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgb(style::kAxisText));
+    painter.drawText(QRect(10, 0, size.width() - 20, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     ExportTitle());
+    painter.drawPixmap(0, titleHeight, chart);
+    painter.end();
+    return picture.save(path, "PNG");
 }
 
 bool TrendWindow::ExportCsv(const QString& path) const {
@@ -169,7 +209,7 @@ bool TrendWindow::ExportCsv(const QString& path) const {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return false;
     }
-    const std::string text = TrendCsv(store_, markers_);
+    const std::string text = TrendCsv(store_);
     return file.write(text.data(), static_cast<qint64>(text.size())) ==
                static_cast<qint64>(text.size()) &&
            file.flush();
@@ -185,7 +225,7 @@ void TrendWindow::ChooseAndExportPng() {
 
 void TrendWindow::ChooseAndExportCsv() {
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Export samples as CSV"), QStringLiteral("trend.csv"), tr("CSV file (*.csv)"));
+        this, tr("Export the history as CSV"), QStringLiteral("trend.csv"), tr("CSV file (*.csv)"));
     if (!path.isEmpty() && !ExportCsv(path)) {
         QMessageBox::warning(this, tr("Export CSV"), tr("Could not write %1.").arg(path));
     }

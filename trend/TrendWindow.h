@@ -1,8 +1,9 @@
 #pragma once
 // The trend window: the chart of voltage, current and power since the panel started, its
-// span and follow controls, the counters, and export of the chart as a picture and of the
-// samples as a CSV file. It keeps its history while hidden, so the application keeps one
-// alive and shows it when asked. It does not record: its Record button asks whoever does.
+// span and follow controls, the counters, and export of the chart as a picture (under a title
+// naming the instrument and the date) and of the history as a CSV file in a recording's
+// format. It keeps its history while hidden, so the application keeps one alive and shows it
+// when asked. It does not record: its Record button asks whoever does.
 
 #include <QWidget>
 
@@ -31,6 +32,12 @@ class TrendWindow : public QWidget {
     TrendChart& Chart() { return *chart_; }
     const SampleStore& Store() const { return store_; }
     const EnergyCounters& Counters() const { return counters_; }
+
+    // The instrument's identification, as it answered "*IDN?", for the exported picture's
+    // title; empty when not known.
+    void SetInstrument(const QString& identification);
+    // The exported picture's title: the instrument and the date(s) of the span on screen.
+    QString ExportTitle() const;
 
     // What the Export buttons do once a file is chosen; false when it could not be written.
     bool ExportPng(const QString& path) const;
@@ -65,6 +72,7 @@ class TrendWindow : public QWidget {
     QPushButton* follow_ = nullptr;
     QPushButton* record_ = nullptr;
     QLabel* recordingFile_ = nullptr;
+    QString instrument_;
     bool updatePending_ = false;  // a queued HistoryChanged has not run yet
 };
 

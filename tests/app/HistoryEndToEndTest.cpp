@@ -2,8 +2,10 @@
 // instrument in real time: what they hold is what the instrument's load model gives, and
 // nothing is taken while the link is not live.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -74,6 +76,10 @@ TEST_F(HistoryEndToEndTest, RecordsTheLoadModelAndMarksTheDisconnect) {
     EXPECT_EQ(Form1->stat1->PanelCount(), panelsBefore + 1);  // the recording's panel
 
     ConnectAndWaitForTheLink();
+    // The trend window's exported picture names the instrument the panel connected to.
+    EXPECT_TRUE(Form1->History().Trend().ExportTitle().startsWith(
+        "PSU-PANEL,SIMULATED DC SUPPLY,SIM0001,1.0    "))
+        << Form1->History().Trend().ExportTitle().toStdString();
     QTest::mouseClick(Form1->img2, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] {
         const Recording now = ReadRecording(path);
@@ -135,6 +141,56 @@ TEST(HistoryProgramTest, RecordOptionRecordsUntilThePanelIsKilled) {
         EXPECT_NEAR(row[2].toDouble(), 0.0, 1e-3);
         EXPECT_NEAR(row[8].toDouble(), 5.0, 1e-3);
         EXPECT_NEAR(row[9].toDouble(), 1.0, 1e-3);
+    }
+}
+
+// The program under a file-size limit, as `ulimit -f` sets one: the recording reaching it stops
+// as on a full disk, with its message and a file of whole rows, and the panel goes on.
+TEST(HistoryProgramTest, AFileSizeLimitStopsTheRecordingNotThePanel) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("run.csv");
+    // The header and about three rows.
+    constexpr rlim_t kLimitBytes = 300;
+    QProcess panel;
+    panel.setChildProcessModifier([] {
+        // The shell's way: the signal at its default action, which ends a process.
+        ::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = kLimitBytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    panel.start(PSU_PANEL_PATH,
+                {"-platform", "offscreen", "--simulate", "--connect", "--record", path});
+    ASSERT_TRUE(panel.waitForStarted(10000));
+    QString errors;
+    const bool told = QTest::qWaitFor(
+        [&] {
+            errors += QString::fromLocal8Bit(panel.readAllStandardError());
+            return errors.contains(" stopped: ") || panel.state() == QProcess::NotRunning;
+        },
+        60000);
+    const bool running = panel.state() == QProcess::Running;
+    const QString status =
+        running ? QString()
+                : QStringLiteral("ended with exit status %1 (%2)")
+                      .arg(panel.exitCode())
+                      .arg(panel.exitStatus() == QProcess::CrashExit ? "killed by a signal"
+                                                                     : "normal exit");
+    panel.kill();
+    panel.waitForFinished(10000);
+    ASSERT_TRUE(told) << "no word of the recording within a minute: " << errors.toStdString();
+    EXPECT_TRUE(running) << status.toStdString();
+    EXPECT_TRUE(errors.contains("Recording to " + path + " stopped: File too large"))
+        << errors.toStdString();
+
+    const Recording recording = ReadRecording(path);
+    EXPECT_TRUE(recording.endsWithWholeRow);
+    EXPECT_LE(QFileInfo(path).size(), static_cast<qint64>(kLimitBytes));
+    EXPECT_FALSE(recording.rows.empty());
+    for (const QStringList& row : recording.rows) {
+        EXPECT_EQ(row.size(), 10) << row.join(',').toStdString();
     }
 }
 

@@ -50,14 +50,15 @@ int main(int argc, char** argv) {
     Form1->move(0, 0);
     Form1->show();
     trend::TrendWindow& trend = Form1->History().Trend();
-    trend.move(0, 200);
-    trend.resize(1024, 560);
     if (app.arguments().contains("--power")) {
         trend.Chart().SetPowerVisible(true);
     }
     trend.Chart().SetSpan(app.arguments().contains("--span-all") ? trend::TrendSpan::All
                                                                  : trend::TrendSpan::TenMinutes);
     Form1->History().ShowTrend();
+    // Where the picture in the documentation is taken, over the main window's lower part.
+    trend.move(0, 200);
+    trend.resize(1024, 560);
     QTimer::singleShot(0, Form1->act_connect, &QAction::trigger);
 
     const std::vector<Step> steps = {

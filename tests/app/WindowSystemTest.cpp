@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "app/About.h"
+#include "app/PanelHistory.h"
 #include "app/Unit1.h"
 #include "controls/Unit6.h"
 #include "serial/Com_config.h"
 #include "session/Unit5.h"
 #include "tests/app/PanelFixture.h"
 #include "tests/app/XWindowQuery.h"
+#include "trend/TrendWindow.h"
 
 namespace {
 
@@ -86,6 +88,31 @@ TEST_F(WindowSystemTest, ProgressWindowAppearsCentredOverTheMainWindow) {
     progress = ScreenGeometry(*Form5);
     EXPECT_LE((progress.center() - ScreenGeometry(*Form1).center()).manhattanLength(), 1)
         << progress.center().x() << "," << progress.center().y();
+}
+
+TEST_F(WindowSystemTest, TrendWindowOpensBesideTheMainWindow) {
+    // On the 1024 x 768 screen there is room below the main window, not beside it.
+    Form1->move(0, 0);
+    ASSERT_TRUE(WaitUntilPlaced(*Form1, QPoint(0, 0)));
+    QTest::mouseClick(Form1->trendButton, Qt::LeftButton);
+    trend::TrendWindow& trend = Form1->History().Trend();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&trend));
+    ASSERT_TRUE(WaitFor([&] { return ScreenGeometry(trend).top() > 0; }, 5000));
+    const QRect main = ScreenGeometry(*Form1);
+    const QRect placed = ScreenGeometry(trend);
+    EXPECT_FALSE(placed.intersects(main))
+        << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(placed));
+    EXPECT_GE(placed.width(), trend.minimumSizeHint().width());
+    EXPECT_GE(placed.height(), trend.minimumSizeHint().height());
+
+    // Closed and opened again, it stays where it was put.
+    trend.move(300, 420);
+    ASSERT_TRUE(WaitUntilPlaced(trend, QPoint(300, 420)));
+    trend.close();
+    QTest::mouseClick(Form1->trendButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&trend));
+    EXPECT_TRUE(WaitUntilPlaced(trend, QPoint(300, 420)));
 }
 
 TEST_F(WindowSystemTest, AboutWindowIsItsOuterSizeOnTheScreen) {

@@ -17,6 +17,7 @@
 #include "recording/RecordingDialogs.h"
 #include "recording/RecordingStatusPanel.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/NotAReading.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "widgets/TStatusBar.h"
 
@@ -71,24 +72,52 @@ TEST_F(CsvRecorderTest, EachCompleteCycleWritesARowWithWhatThePanelKnows) {
                                     "0.1\n");
 }
 
-TEST_F(CsvRecorderTest, CycleMissingAMeasurementWritesNoRow) {
+TEST_F(CsvRecorderTest, ACycleMissingAMeasurementWritesTheOthersWithAnEmptyField) {
     StartRecording();
-    // The power reply was unreadable: voltage and current alone make no row ...
+    // The power reply did not parse: voltage and current make the row ...
     publisher_.Publish(Quantity::Voltage, 5);
     publisher_.Publish(Quantity::Current, 0.25f);
     publisher_.CycleComplete();
-    // ... nor are they joined with the next cycle's power.
+    // ... and the next cycle's power is not joined to them.
+    clock_.advance(1000);
     publisher_.Publish(Quantity::Power, 1.25f);
     publisher_.CycleComplete();
-    EXPECT_EQ(ReadWhole(path_), kHeader);
-
+    // A cycle that measured nothing writes nothing.
+    clock_.advance(1000);
+    publisher_.CycleComplete();
     clock_.advance(1000);
     publisher_.Publish(Quantity::Voltage, 5);
     publisher_.Publish(Quantity::Current, 0.25f);
     publisher_.Publish(Quantity::Power, 1.25f);
     publisher_.CycleComplete();
     // States never reported stay empty.
-    EXPECT_EQ(ReadWhole(path_), kHeader + "2026-01-01T00:00:01.000+00:00,1.000,5,0.25,1.25,,,,,\n");
+    EXPECT_EQ(ReadWhole(path_), kHeader +
+                                    "2026-01-01T00:00:00.000+00:00,0.000,5,0.25,,,,,,\n"
+                                    "2026-01-01T00:00:01.000+00:00,1.000,,,1.25,,,,,\n"
+                                    "2026-01-01T00:00:03.000+00:00,3.000,5,0.25,1.25,,,,,\n");
+}
+
+// The instrument's answers for a measurement it could not make, and anything else that is
+// not a number, whether the dispatcher published them or left them out: never a value.
+TEST_F(CsvRecorderTest, OverloadAndNotANumberAreEmptyFieldsNotValues) {
+    publisher_.Publish(Quantity::OutputOn, 1);
+    StartRecording();
+    std::string expected = kHeader;
+    int second = 0;
+    for (const auto& [answer, value] : test_support::kNotReadings) {
+        SCOPED_TRACE(answer);
+        // ":MEAS?" answered so, current and power read.
+        if (value) {
+            publisher_.Publish(Quantity::Voltage, *value);
+        }
+        publisher_.Publish(Quantity::Current, 0.5f);
+        publisher_.Publish(Quantity::Power, 2.5f);
+        publisher_.CycleComplete();
+        const std::string s = std::to_string(second++);
+        expected += "2026-01-01T00:00:0" + s + ".000+00:00," + s + ".000,,0.5,2.5,1,,,,\n";
+        EXPECT_EQ(ReadWhole(path_), expected);
+        clock_.advance(1000);
+    }
 }
 
 TEST_F(CsvRecorderTest, GapWritesACommentAndForgetsTheMeasurementsOnly) {

@@ -6,6 +6,7 @@
 
 #include "ChildProcess.h"
 #include "RecordingRig.h"
+#include "cycles/CsvRow.h"
 #include "recording/CsvRecorder.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(RecordingCrashTest, KilledRecordingLeavesOnlyWholeRows) {
     EXPECT_EQ(text.back(), '\n');
     const std::vector<std::string> lines = Lines(text);
     ASSERT_GT(lines.size(), static_cast<std::size_t>(kRowsBeforeKill));
-    EXPECT_EQ(lines[0] + "\n", recording::CsvHeader());
+    EXPECT_EQ(lines[0] + "\n", cycles::CsvHeader());
     std::size_t rows = 0;
     std::size_t gaps = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {

@@ -2,9 +2,11 @@
 // the span statistics; and the feed that fills them from a real publisher.
 #include <gtest/gtest.h>
 
+#include "FeedRig.h"
 #include "StoreFill.h"
 #include "platform/Clock.h"
 #include "session/MeasurementSamples.h"
+#include "tests/support/NotAReading.h"
 #include "trend/EnergyCounters.h"
 #include "trend/SampleFeed.h"
 #include "trend/SpanStatistics.h"
@@ -66,14 +68,8 @@ TEST(SpanStatistics, TimeWeightedMeanWithoutTheGap) {
 }
 
 TEST(SampleFeed, FillsStoreCountersAndMarkersFromThePublisher) {
-    platform::VirtualClock clock;
-    platform::ScopedClockOverride useClock(clock);
-    samples::SamplePublisher publisher;
-    SampleStore store;
-    EnergyCounters counters;
-    MarkerLog markers;
-    SampleFeed feed(store, counters, markers);
-    publisher.AddObserver(&feed);
+    testing::FeedRig rig;
+    auto& [clock, useClock, publisher, store, counters, markers, feed] = rig;
     int changes = 0;
     QObject::connect(&feed, &SampleFeed::historyChanged, [&] { ++changes; });
 
@@ -111,6 +107,65 @@ TEST(SampleFeed, FillsStoreCountersAndMarkersFromThePublisher) {
     // The state republished on the reconnect is the same: no second marker.
     ASSERT_EQ(markers.Markers().size(), 1U);
     EXPECT_EQ(markers.Markers()[0], (Marker{1000, MarkerKind::OutputOn}));
+}
+
+TEST(SampleFeed, AMeasurementMissingFromACycleBreaksItsLineAndItsCounterSkipsTheCycle) {
+    for (const samples::Quantity missing :
+         {samples::Quantity::Voltage, samples::Quantity::Current, samples::Quantity::Power}) {
+        for (const test_support::NotAReading& how : test_support::kNotReadings) {
+            SCOPED_TRACE(std::string(how.name) + ", quantity " +
+                         std::to_string(samples::IndexOf(missing)));
+            testing::FeedRig rig;
+            auto& [clock, useClock, publisher, store, counters, markers, feed] = rig;
+            publisher.LinkStateChanged(LinkState::Live);
+            // Five cycles a second apart, 10 V, 2 A, 20 W; the third lacks one reading.
+            std::vector<double> chargeAfter;
+            std::vector<double> energyAfter;
+            for (int cycle = 0; cycle < 5; ++cycle) {
+                const std::pair<samples::Quantity, double> replies[] = {
+                    {samples::Quantity::Voltage, 10},
+                    {samples::Quantity::Current, 2},
+                    {samples::Quantity::Power, 20}};
+                for (const auto& [quantity, value] : replies) {
+                    if (cycle != 2 || quantity != missing) {
+                        publisher.Publish(quantity, value);
+                    } else if (how.value) {
+                        publisher.Publish(quantity, *how.value);
+                    }
+                }
+                publisher.CycleComplete();
+                chargeAfter.push_back(counters.ChargeAh());
+                energyAfter.push_back(counters.EnergyWh());
+                clock.advance(1000);
+            }
+
+            const Series gapped = *SeriesFor(missing);
+            for (Series series : kAllSeries) {
+                const SeriesStore& points = store.Of(series);
+                if (series != gapped) {
+                    ASSERT_EQ(points.Size(), 5U);
+                    EXPECT_FALSE(points.At(3).startsRun);
+                    continue;
+                }
+                // The line ends with the cycle that lacked the reading and starts again.
+                ASSERT_EQ(points.Size(), 4U);
+                EXPECT_TRUE(points.At(2).startsRun);
+                EXPECT_EQ(points.At(2).steadyMs, 3000);
+                EXPECT_EQ(points.RunEndOf(1), 2000);
+                EXPECT_EQ(points.RunEndOf(2), std::nullopt);
+            }
+            // The counter that integrates the missing quantity stands still over the cycle
+            // and the next (the intervals on either side of it), then goes on.
+            const bool chargeSkips = missing == samples::Quantity::Current;
+            const bool energySkips = missing == samples::Quantity::Power;
+            EXPECT_DOUBLE_EQ(chargeAfter[1], 2000 / kMsPerHour);
+            EXPECT_DOUBLE_EQ(chargeAfter[3], (chargeSkips ? 2000 : 6000) / kMsPerHour);
+            EXPECT_DOUBLE_EQ(chargeAfter[4], (chargeSkips ? 4000 : 8000) / kMsPerHour);
+            EXPECT_DOUBLE_EQ(energyAfter[3], (energySkips ? 20'000 : 60'000) / kMsPerHour);
+            EXPECT_DOUBLE_EQ(energyAfter[4], (energySkips ? 40'000 : 80'000) / kMsPerHour);
+            EXPECT_EQ(counters.ElapsedMs(), 4000);
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
-// The exported file byte for byte under a comma-decimal locale, in a fixed time zone.
+// The exported file is a recording: the same session, fed through a real publisher to the
+// trend window's history and to a recording, gives the same bytes, with empty fields for
+// what a cycle could not measure, in a comma-decimal locale and a zone with an offset.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "FeedRig.h"
+#include "recording/RecordingController.h"
 #include "session/SampleText.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -9,47 +16,102 @@
 namespace trend {
 namespace {
 
-// 2026-01-01 00:00:00 UTC.
-constexpr std::int64_t kWallStart = 1767225600000;
+using samples::Quantity;
 
-TEST(CsvExport, RowsInTimeOrderWithPointDecimalsAndOffset) {
-    CommaLocale comma;
-    ScopedTimeZone zone("CET-1");
-    if (!CommaLocale::CLibraryUsesComma()) {
-        GTEST_SKIP() << "no comma-decimal C locale on this machine";
-    }
-    SampleStore store;
-    MarkerLog markers;
-    const auto at = [](std::int64_t steady) {
-        return samples::SampleTime{steady, kWallStart + 1000 + steady};
-    };
-    markers.Note(samples::Quantity::OutputOn, 0, 0);
-    store.Append(Series::Voltage, at(0), 12.5f);
-    store.Append(Series::Current, at(5), 0.1f);
-    store.Append(Series::Power, at(10), 1.25f);
-    markers.Note(samples::Quantity::OutputOn, 1, 250);
-    store.Append(Series::Voltage, at(250), -0.001f);
-    markers.Note(samples::Quantity::OcpTripped, 0, 300);
-    markers.Note(samples::Quantity::OcpTripped, 1, 400);
-    store.MarkGap(at(400), samples::GapReason::Silent);
-    store.Append(Series::Current, at(90'000), 3.0f);
-
-    const std::string expected =
-        "time,voltage_V,current_A,power_W,event\n"
-        "2026-01-01T01:00:01.000+01:00,12.5,,,\n"
-        "2026-01-01T01:00:01.005+01:00,,0.1,,\n"
-        "2026-01-01T01:00:01.010+01:00,,,1.25,\n"
-        "2026-01-01T01:00:01.250+01:00,-0.001,,,\n"
-        "2026-01-01T01:00:01.250+01:00,,,,Output on\n"
-        "2026-01-01T01:00:01.400+01:00,,,,OCP tripped\n"
-        "2026-01-01T01:00:01.400+01:00,,,,gap: no reply from instrument\n"
-        "2026-01-01T01:01:31.000+01:00,,3,,\n";
-    EXPECT_EQ(TrendCsv(store, markers), expected);
+std::string ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
-TEST(CsvExport, NegativeUtcOffset) {
-    ScopedTimeZone zone("EST5");
-    EXPECT_EQ(samples::WallTimeText(kWallStart + 61'001), "2025-12-31T19:01:01.001-05:00");
+TEST(CsvExport, WritesWhatARecordingOfTheSameSessionHolds) {
+    CommaLocale comma;
+    ScopedTimeZone zone("CET-1");
+    testing::FeedRig rig;
+    auto& [clock, useClock, publisher, store, counters, markers, feed] = rig;
+    publisher.LinkStateChanged(LinkState::Live);
+    publisher.Publish(Quantity::VoltageSetpoint, 12);
+    publisher.Publish(Quantity::CurrentSetpoint, 1.5f);
+    publisher.Publish(Quantity::OutputOn, 1);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("recorded.csv");
+    recording::RecordingController recorder(publisher);
+    ASSERT_TRUE(recorder.Start(path, nullptr));
+
+    const auto cycle = [&](std::optional<double> volts, std::optional<double> amps,
+                           std::optional<double> watts) {
+        const std::pair<Quantity, std::optional<double>> replies[] = {
+            {Quantity::Voltage, volts}, {Quantity::Current, amps}, {Quantity::Power, watts}};
+        for (const auto& [quantity, value] : replies) {
+            if (value) {
+                publisher.Publish(quantity, *value);
+            }
+            clock.advance(100);
+        }
+        publisher.CycleComplete();
+        clock.advance(700);
+    };
+    cycle(12.345f, 0.5f, 6.1725f);
+    cycle(std::nullopt, 0.5f, 6.1725f);  // the voltage reply did not parse
+    cycle(12.5f, 0.5f, 9.9e37);          // overload for power
+    publisher.Publish(Quantity::VoltageSetpoint, 13);
+    cycle(-9.9e37, 9.91e37, std::numeric_limits<double>::infinity());  // nothing measured
+    clock.advance(1000);
+    publisher.LinkStateChanged(LinkState::Silent);
+    clock.advance(5000);
+    publisher.LinkStateChanged(LinkState::Live);
+    publisher.Publish(Quantity::OutputOn, 0);
+    cycle(0, 0, 0);
+    recorder.Stop();
+
+    // 2026-01-01 00:00 UTC is 01:00 at an offset of one hour.
+    const std::string expected =
+        "time,elapsed_s,voltage_V,current_A,power_W,output,ovp_tripped,ocp_tripped,"
+        "voltage_setpoint_V,current_setpoint_A\n"
+        "2026-01-01T01:00:00.300+01:00,0.300,12.345,0.5,6.1725,1,,,12,1.5\n"
+        "2026-01-01T01:00:01.300+01:00,1.300,,0.5,6.1725,1,,,12,1.5\n"
+        "2026-01-01T01:00:02.300+01:00,2.300,12.5,0.5,,1,,,12,1.5\n"
+        "# 2026-01-01T01:00:05.000+01:00 gap: no reply from instrument\n"
+        "2026-01-01T01:00:10.300+01:00,10.300,0,0,0,0,,,13,1.5\n";
+    EXPECT_EQ(ReadFile(path), expected);
+    EXPECT_EQ(TrendCsv(store), expected);
+}
+
+// A store that has let its oldest points go still writes each row with its own cycle's
+// values, a missing reading among them.
+TEST(CsvExport, AfterTheOldestPointsWentEachRowKeepsItsOwnValues) {
+    testing::FeedRig rig({.chunkPoints = 4, .maxChunks = 2});
+    auto& [clock, useClock, publisher, store, counters, markers, feed] = rig;
+    publisher.LinkStateChanged(LinkState::Live);
+    constexpr int kCycles = 30;
+    for (int cycle = 1; cycle <= kCycles; ++cycle) {
+        // Cycle n measures n V, n/10 A, and no current in cycles 17 and 25.
+        publisher.Publish(Quantity::Voltage, cycle);
+        if (cycle != 17 && cycle != 25) {
+            publisher.Publish(Quantity::Current, cycle / 10.0f);
+        }
+        publisher.Publish(Quantity::Power, cycle * cycle / 10.0f);
+        publisher.CycleComplete();
+        clock.advance(1000);
+    }
+    const std::string text = TrendCsv(store);
+    std::vector<std::string> rows;
+    for (std::size_t at = text.find('\n') + 1; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        rows.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    // At most a series' worth of points (two chunks of four) is held.
+    ASSERT_GE(rows.size(), 4U);
+    ASSERT_LE(rows.size(), 8U);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int cycle = kCycles - static_cast<int>(rows.size() - 1 - i);
+        const std::string current = cycle == 25 ? "" : samples::ValueText(cycle / 10.0f);
+        const std::string fields = "," + samples::ValueText(cycle) + "," + current + "," +
+                                   samples::ValueText(cycle * cycle / 10.0f) + ",,,,,\n";
+        EXPECT_EQ(rows[i].substr(rows[i].find(',', 30)) + "\n", fields) << rows[i];
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// Builds a series from a short list for the table tests: a point, or a gap before the next.
+// Builds a series from a short list for the table tests: a point, or a gap before the next
+// (the run before it ending where its last point is).
 
 #include <cstdint>
 #include <initializer_list>
@@ -19,7 +20,7 @@ inline SeriesStore MakeSeries(std::initializer_list<Step> steps, StoreLimits lim
     SeriesStore series(limits);
     for (const Step& step : steps) {
         if (step.gapBefore) {
-            series.BreakRun();
+            series.EndRun(series.LastTime().value_or(0));
         }
         series.Append(step.steadyMs, step.value);
     }

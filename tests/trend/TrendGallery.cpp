@@ -1,6 +1,7 @@
 // Gallery: the trend window after a made-up twenty-minute bench session (output switched on,
 // setpoint and load changes, an OCP trip, a lost link), to look at it. With --hover the
-// pointer rests on the plot so the cursor read-out shows.
+// pointer rests on the plot so the cursor read-out shows; with --export PREFIX the window
+// also writes PREFIX.png and PREFIX.csv as its Export buttons do.
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -61,6 +62,15 @@ int main(int argc, char** argv) {
         if (button->text() == QStringLiteral("Power")) {
             button->setChecked(true);  // as the operator would: the chart follows the button
         }
+    }
+    const qsizetype exportAt = app.arguments().indexOf(QStringLiteral("--export"));
+    if (exportAt > 0 && exportAt + 1 < app.arguments().size()) {
+        const QString prefix = app.arguments().at(exportAt + 1);
+        window.SetInstrument(QStringLiteral("PSU-PANEL,SIMULATED DC SUPPLY,SIM0001,1.0"));
+        QTimer::singleShot(800, &window, [&window, prefix] {
+            window.ExportPng(prefix + QStringLiteral(".png"));
+            window.ExportCsv(prefix + QStringLiteral(".csv"));
+        });
     }
     if (hover) {
         QTimer::singleShot(800, &window, [&window] {

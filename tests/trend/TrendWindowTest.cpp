@@ -13,6 +13,7 @@
 #include <QValueAxis>
 #include <QWheelEvent>
 
+#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/SyntheticTrendSession.h"
 #include "trend/TrendChart.h"
 #include "trend/TrendWindow.h"
@@ -51,7 +52,8 @@ TEST_F(TrendWindowTest, AGapLeavesABreakInEveryDrawnLine) {
     for (Series series : {Series::Voltage, Series::Current}) {
         const auto traces = chart().DrawnTraces(series);
         ASSERT_EQ(traces.size(), 2) << static_cast<int>(series);
-        EXPECT_LT(traces[0].last().x(), static_cast<double>(gapWall));
+        // The last reading holds until the link went down, and no further.
+        EXPECT_EQ(traces[0].last().x(), static_cast<double>(gapWall));
         EXPECT_GE(traces[1].first().x(), static_cast<double>(backWall));
         for (const auto& trace : traces) {
             for (qsizetype i = 1; i < trace.size(); ++i) {
@@ -86,8 +88,9 @@ TEST_F(TrendWindowTest, FollowsTheNewestSampleWithAtMostTwoPointsAColumn) {
     QCoreApplication::processEvents();
     EXPECT_EQ(chart().VisibleRange().toMs, *window.Store().LastTime());
     EXPECT_EQ(chart().VisibleRange().toMs - chart().VisibleRange().fromMs, 60'000);
-    EXPECT_NEAR(chart().DrawnTraces(Series::Current)[0].last().x(),
-                static_cast<double>(WallOfNewest() - 40), 0.5);
+    // The current, read before the power, holds up to the newest sample.
+    EXPECT_EQ(chart().DrawnTraces(Series::Current)[0].last().x(),
+              static_cast<double>(WallOfNewest()));
 }
 
 TEST_F(TrendWindowTest, WheelZoomStopsFollowingAndDoubleClickRestoresIt) {
@@ -146,6 +149,8 @@ TEST_F(TrendWindowTest, ATripIsDrawnAsARedLineAtItsTime) {
     session.State(Quantity::OcpTripped, 1);
     const std::int64_t tripWall = clock.wallMs();
     session.State(Quantity::OutputOn, 0);
+    // The next measurement comes with the next polling cycle.
+    clock.advance(500);
     session.Hold(0, 0, 20'000);
     chart().SetSpan(TrendSpan::OneMinute);
 
@@ -161,9 +166,16 @@ TEST_F(TrendWindowTest, ATripIsDrawnAsARedLineAtItsTime) {
         chart().chart()->mapToPosition(QPointF(static_cast<double>(tripWall), 0), anyTrace).x();
     const QPoint atTrip = chart().mapFromScene(QPointF(x, plot.center().y()));
     const QPoint beside = chart().mapFromScene(QPointF(x - 40, plot.center().y() + 20));
-    const QColor onLine = image.pixelColor(atTrip);
-    EXPECT_GT(onLine.red(), 200);
-    EXPECT_LT(onLine.green(), 80);
+    // The line is a pixel and a half wide, and the dashed line of the output switched off at
+    // the same moment crosses it: some of the pixels along it are the trip's red.
+    int red = 0;
+    for (int dy = -10; dy <= 10; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QColor pixel = image.pixelColor(atTrip + QPoint(dx, dy));
+            red += pixel.red() > 200 && pixel.green() < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 5);
     EXPECT_LT(image.pixelColor(beside).red(), 100);
 }
 
@@ -232,16 +244,162 @@ TEST_F(TrendWindowTest, KeepsTheHistoryWhileClosedAndDrawsItWhenShownAgain) {
     ASSERT_EQ(traces.size(), 1);
     EXPECT_NEAR(traces[0].first().y(), 12, 0.01);
     EXPECT_NEAR(traces[0].last().y(), 5, 0.01);
-    EXPECT_EQ(traces[0].last().x(), static_cast<double>(WallOfNewest() - 80));
+    EXPECT_EQ(traces[0].last().x(), static_cast<double>(WallOfNewest()));
 }
 
-TEST_F(TrendWindowTest, ExportedPictureIsTheChart) {
+TEST_F(TrendWindowTest, ExportedPictureIsTheChartUnderATitle) {
+    ScopedTimeZone utc("UTC");
     session.Hold(12, 0.5, 10'000);
+    // As the application hands it over: the reply with its line feed.
+    window.SetInstrument("PSU-PANEL,SIMULATED,0,1.0\n");
+    EXPECT_EQ(window.ExportTitle().toStdString(), "PSU-PANEL,SIMULATED,0,1.0    2026-01-01");
+
     const QString path = QDir::temp().filePath("trend_window_test.png");
     ASSERT_TRUE(window.ExportPng(path));
-    const QImage image(path);
-    EXPECT_EQ(image.size(), chart().size() * chart().devicePixelRatio());
+    const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
     QFile::remove(path);
+    const QImage plot = chart().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.width(), plot.width());
+    const int titleHeight = image.height() - plot.height();
+    ASSERT_GT(titleHeight, 10);
+    EXPECT_EQ(image.copy(0, titleHeight, plot.width(), plot.height()), plot);
+    // The title strip holds light text on the chart's dark background.
+    int lit = 0;
+    for (int y = 0; y < titleHeight; ++y) {
+        for (int x = 0; x < image.width() / 2; ++x) {
+            lit += qGray(image.pixel(x, y)) > 150 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 100);
+}
+
+TEST_F(TrendWindowTest, AReadingHoldsUntilTheNextOneAndStepsThere) {
+    // The output goes on between two cycles: the voltage read after it is the first to show
+    // it, and the line must not rise before the marker.
+    session.State(Quantity::OutputOn, 0);
+    for (int i = 0; i < 5; ++i) {
+        session.Cycle(0, 0);
+    }
+    session.State(Quantity::OutputOn, 1);
+    const std::int64_t switchedWall = clock.wallMs();
+    for (int i = 0; i < 5; ++i) {
+        session.Cycle(5, 0.5);
+    }
+    chart().SetSpan(TrendSpan::OneMinute);
+
+    for (Series series : {Series::Voltage, Series::Current}) {
+        const auto traces = chart().DrawnTraces(series);
+        ASSERT_EQ(traces.size(), 1);
+        const QList<QPointF>& line = traces[0];
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            // Each piece of the line is level (a value held) or upright (a new reading).
+            EXPECT_TRUE(line[i - 1].x() == line[i].x() || line[i - 1].y() == line[i].y())
+                << static_cast<int>(series) << " segment " << i;
+            if (line[i].x() < static_cast<double>(switchedWall)) {
+                EXPECT_LT(line[i].y(), 0.01) << "rises before the output went on";
+            }
+        }
+    }
+}
+
+TEST_F(TrendWindowTest, AReadingMissingFromACycleBreaksItsLineThere) {
+    session.Hold(12, 0.5, 10'000);
+    // ":MEAS?" answered with the overload code; current and power read.
+    publisher.Publish(Quantity::Voltage, 9.9e37f);
+    publisher.Publish(Quantity::Current, 0.5);
+    publisher.Publish(Quantity::Power, 6);
+    publisher.CycleComplete();
+    const std::int64_t missingWall = clock.wallMs();
+    clock.advance(1000);
+    const std::int64_t backWall = clock.wallMs();
+    session.Hold(12, 0.5, 10'000);
+    chart().SetSpan(TrendSpan::OneMinute);
+
+    const auto voltage = chart().DrawnTraces(Series::Voltage);
+    ASSERT_EQ(voltage.size(), 2);
+    // The last reading holds until the cycle that could not measure it ended.
+    EXPECT_EQ(voltage[0].last().x(), static_cast<double>(missingWall));
+    EXPECT_EQ(voltage[1].first().x(), static_cast<double>(backWall));
+    for (const auto& trace : voltage) {
+        for (const QPointF& point : trace) {
+            EXPECT_LT(point.y(), 13) << "the overload code drawn as a value";
+        }
+    }
+    EXPECT_EQ(chart().DrawnTraces(Series::Current).size(), 1);
+}
+
+TEST_F(TrendWindowTest, VoltageAndCurrentLyingOnEachOtherBothShow) {
+    // A resistive load: 5 V and 0.5 A put both lines on the same height.
+    for (int i = 0; i < 30; ++i) {
+        publisher.Publish(Quantity::Voltage, 5);
+        publisher.Publish(Quantity::Current, 0.5);
+        publisher.Publish(Quantity::Power, 2.5);
+        publisher.CycleComplete();
+        clock.advance(1000);
+    }
+    chart().SetSpan(TrendSpan::OneMinute);
+    QLineSeries* voltage = nullptr;
+    QLineSeries* current = nullptr;
+    for (QAbstractSeries* series : chart().chart()->series()) {
+        auto* line = qobject_cast<QLineSeries*>(series);
+        if (line != nullptr && line->name() == "Voltage" && voltage == nullptr) {
+            voltage = line;
+        } else if (line != nullptr && line->name() == "Current" && current == nullptr) {
+            current = line;
+        }
+    }
+    ASSERT_TRUE(voltage != nullptr && current != nullptr);
+    const QRectF plot = chart().chart()->plotArea();
+    const double wall =
+        static_cast<double>(window.Store().WallAt(*window.Store().LastTime())) - 10'000;
+    const QPointF voltageAt = chart().chart()->mapToPosition({wall, 5}, voltage);
+    const QPointF currentAt = chart().chart()->mapToPosition({wall, 0.5}, current);
+    ASSERT_NEAR(voltageAt.y(), currentAt.y(), 0.5) << "the two lines do not coincide here";
+
+    const QImage image = chart().grab().toImage();
+    const QPoint column = chart().mapFromScene(voltageAt);
+    bool green = false;
+    bool blue = false;
+    for (int y = column.y() - 6; y <= column.y() + 6; ++y) {
+        const QColor pixel = image.pixelColor(column.x(), y);
+        green = green || (pixel.green() > 120 && pixel.blue() < 80);
+        blue = blue || (pixel.blue() > 200 && pixel.green() < 200);
+    }
+    EXPECT_TRUE(green) << "the voltage line is hidden";
+    EXPECT_TRUE(blue) << "the current line is hidden";
+    EXPECT_TRUE(plot.contains(voltageAt));
+}
+
+TEST_F(TrendWindowTest, MarkerLabelsAtTheRightEdgeStayWhole) {
+    session.State(Quantity::OutputOn, 0);
+    session.Hold(0, 0, 30'000);
+    // The newest moment, here the link's loss, is the chart's right edge while it follows.
+    session.State(Quantity::OutputOn, 1);
+    session.Cycle(5, 0.5);
+    session.Cycle(5, 0.5);
+    publisher.LinkStateChanged(LinkState::Silent);
+    chart().SetSpan(TrendSpan::OneMinute);
+
+    const QRectF plot = chart().chart()->plotArea();
+    const auto labels = chart().MarkerLabels();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text.toStdString(), "Output on");
+    EXPECT_EQ(labels[1].text.toStdString(), "No link: no reply from instrument");
+    const QImage image = chart().grab().toImage();
+    for (const PlacedMarkerLabel& label : labels) {
+        SCOPED_TRACE(label.text.toStdString());
+        EXPECT_GE(label.x, plot.left());
+        EXPECT_LE(label.x + label.width, plot.right());
+        // The label is painted where it was placed: light text on its dark box.
+        int lit = 0;
+        const QPoint left = chart().mapFromScene(QPointF(label.x + 2, plot.top() + 4));
+        for (int x = left.x(); x < left.x() + static_cast<int>(label.width) - 4; ++x) {
+            for (int y = left.y(); y < left.y() + 8; ++y) {
+                lit += qGray(image.pixel(x, y)) > 150 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lit, 10);
+    }
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
-#include "recording/CsvRow.h"
+#include "cycles/CsvRow.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string_view>
 
 #include "session/SampleText.h"
 
-namespace recording {
+namespace cycles {
 
 namespace {
 
@@ -48,11 +49,6 @@ std::string CsvHeader() {
     return header;
 }
 
-bool HasAllMeasurements(const QuantityValues& values) {
-    return values[samples::IndexOf(Quantity::Voltage)] &&
-           values[samples::IndexOf(Quantity::Current)] && values[samples::IndexOf(Quantity::Power)];
-}
-
 std::string CycleRow(std::int64_t wallMs, std::int64_t elapsedMs, const QuantityValues& values) {
     std::string row = samples::WallTimeText(wallMs);
     row += ',';
@@ -87,4 +83,4 @@ std::string FormatElapsed(std::int64_t elapsedMs) {
     return Printed(text, length, sizeof text);
 }
 
-}  // namespace recording
+}  // namespace cycles

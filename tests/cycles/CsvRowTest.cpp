@@ -2,14 +2,14 @@
 // ISO 8601 times with the zone's offset, empty fields for what is not known.
 #include <gtest/gtest.h>
 
-#include "recording/CsvRow.h"
+#include "cycles/CsvRow.h"
 #include "session/SampleText.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 
 namespace {
 
-using recording::QuantityValues;
+using cycles::QuantityValues;
 using samples::Quantity;
 
 // 2026-12-11 17:04:05.123 UTC.
@@ -29,7 +29,7 @@ class CsvRowTest : public ::testing::Test {
 };
 
 TEST_F(CsvRowTest, HeaderNamesEveryColumnWithItsUnit) {
-    EXPECT_EQ(recording::CsvHeader(),
+    EXPECT_EQ(cycles::CsvHeader(),
               "time,elapsed_s,voltage_V,current_A,power_W,output,ovp_tripped,ocp_tripped,"
               "voltage_setpoint_V,current_setpoint_A\n");
 }
@@ -46,21 +46,21 @@ TEST_F(CsvRowTest, RowsAreWrittenWithPointsWhateverTheLocale) {
                                        {Quantity::OcpTripped, 1},
                                        {Quantity::VoltageSetpoint, 12.5f},
                                        {Quantity::CurrentSetpoint, 1.05f}});
-    EXPECT_EQ(recording::CycleRow(kWinterMs, 3723004, all),
+    EXPECT_EQ(cycles::CycleRow(kWinterMs, 3723004, all),
               "2026-12-11T17:04:05.123+00:00,3723.004,12.345,0.5,6.1725,1,0,1,12.5,1.05\n");
 
     // Before the instrument reported its states and setpoints, their fields stay empty.
     const QuantityValues measuredOnly =
         Values({{Quantity::Voltage, 0}, {Quantity::Current, 0.001f}, {Quantity::Power, 30}});
-    EXPECT_EQ(recording::CycleRow(kWinterMs, 0, measuredOnly),
+    EXPECT_EQ(cycles::CycleRow(kWinterMs, 0, measuredOnly),
               "2026-12-11T17:04:05.123+00:00,0.000,0,0.001,30,,,,,\n");
 }
 
 TEST_F(CsvRowTest, GapRowIsACommentWithTimeAndReason) {
     ScopedTimeZone utc("UTC");
-    EXPECT_EQ(recording::GapRow(kWinterMs, samples::GapReason::Lost),
+    EXPECT_EQ(cycles::GapRow(kWinterMs, samples::GapReason::Lost),
               "# 2026-12-11T17:04:05.123+00:00 gap: connection lost\n");
-    EXPECT_EQ(recording::GapRow(kWinterMs, samples::GapReason::Silent),
+    EXPECT_EQ(cycles::GapRow(kWinterMs, samples::GapReason::Silent),
               "# 2026-12-11T17:04:05.123+00:00 gap: no reply from instrument\n");
 }
 
@@ -90,7 +90,7 @@ TEST_F(CsvRowTest, ElapsedAndValueText) {
     const std::pair<std::int64_t, const char*> elapsed[] = {
         {0, "0.000"}, {7, "0.007"}, {1000, "1.000"}, {86400123, "86400.123"}, {-5, "0.000"}};
     for (const auto& [ms, text] : elapsed) {
-        EXPECT_EQ(recording::FormatElapsed(ms), text) << ms;
+        EXPECT_EQ(cycles::FormatElapsed(ms), text) << ms;
     }
     const std::pair<double, const char*> values[] = {
         {30.0f, "30"}, {0.1f, "0.1"}, {-1.25f, "-1.25"}, {5.0025f, "5.0025"}, {1e-4f, "0.0001"}};
