@@ -43,7 +43,7 @@ struct SeriesLook {
 constexpr std::array<SeriesLook, kSeriesCount> kLooks{{
     {"Voltage", "Voltage (V)", style::kVoltage, "V", style::kVoltageTraceWidth, Qt::SolidLine},
     {"Current", "Current (A)", style::kCurrent, "A", style::kCurrentTraceWidth, Qt::SolidLine},
-    {"Power", "Power (W)", style::kPower, "W", style::kPowerTraceWidth, Qt::DashLine},
+    {"Power", "Power (W)", style::kPower, "W", style::kPowerTraceWidth, Qt::SolidLine},
 }};
 
 const SeriesLook& LookOf(Series series) {

@@ -27,9 +27,11 @@ inline constexpr QRgb kGapShade = qRgba(120, 120, 130, 60);
 // With a resistive load the voltage and current lines lie exactly on each other (both axes
 // start at zero and I = V / R), and so may power and current at a constant voltage. So each
 // is drawn to show through the others: the voltage wide at the bottom, the current narrow
-// on top of it (a line of both is blue with green edges), the power narrow and dashed on top.
-inline constexpr double kVoltageTraceWidth = 4.5;
-inline constexpr double kCurrentTraceWidth = 1.5;
-inline constexpr double kPowerTraceWidth = 1.5;
+// narrower on top of it (a line of both is blue with green edges), the power narrowest on top
+// (a line of power and current is yellow with blue edges). Solid lines all: a dashed pen
+// costs a day-long trace more than half again its drawing time.
+inline constexpr double kVoltageTraceWidth = 5.0;
+inline constexpr double kCurrentTraceWidth = 2.5;
+inline constexpr double kPowerTraceWidth = 1.0;
 
 }  // namespace trend::style
