@@ -102,6 +102,7 @@ void TComm::StartComm() {
     } catch (const std::bad_alloc&) {
         throw StartStepError(failure, path, ENOMEM);
     }
+    s.notifications->ResetDropped();
     s.reader->Start();
     s.writer->Start();
 }
@@ -150,6 +151,14 @@ bool TComm::WriteCommData(const char* buffer, std::uint16_t count) {
     item.count = count;
     // From here the writer owns the buffer (or the queue releases it if the writer ended).
     return s.writer->Queue(std::move(item));
+}
+
+std::uint64_t TComm::ReceiveEventsDropped() const {
+    return state_->notifications->ReceivedDropped().events;
+}
+
+std::uint64_t TComm::ReceiveBytesDropped() const {
+    return state_->notifications->ReceivedDropped().bytes;
 }
 
 std::uint32_t TComm::GetModemState() {

@@ -42,6 +42,15 @@ class TComm : public QObject {
     // True when the writer has nothing left to send (also while the port is closed).
     bool SendQueueEmpty() const;
 
+    // Received data dropped since the port was last opened, because the GUI thread had not
+    // taken what was received before it: the reader keeps at most a bounded backlog of
+    // receive events waiting (CommNotificationQueue's limits, far beyond what an instrument
+    // answering its commands sends), and drops what it reads beyond that, so input at any
+    // rate costs bounded memory. Each dropped event is an OnReceiveData call that never
+    // came: a reply lost, to be counted as unreadable. GUI thread.
+    std::uint64_t ReceiveEventsDropped() const;
+    std::uint64_t ReceiveBytesDropped() const;
+
     // Published properties: getter Name(), setter SetName(value). Setters do nothing for an
     // unchanged value and re-apply the line settings or time-outs while the port is open;
     // CommName and Parity are stored only.
