@@ -70,6 +70,8 @@ class TrendChart : public QChartView {
 
   private:
     QLineSeries* Trace(Series series, std::size_t piece);
+    // Deletes the series' lines after the first count (keeping one).
+    void DropPiecesBeyond(Series series, std::size_t count);
     QValueAxis* AxisOf(Series series) const;
     // A series' lines for the range on screen, one per stretch without a gap, and the least
     // and greatest value in them.

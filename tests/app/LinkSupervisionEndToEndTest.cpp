@@ -1,13 +1,18 @@
 // What the panel shows when the simulated instrument's line fails, in real time.
+#include <dirent.h>
 #include <time.h>
 
+#include <QChart>
 #include <QGroupBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "app/LinkSupervision.h"
+#include "app/PanelHistory.h"
 #include "serial/TComm.h"
 #include "tests/app/PanelFixture.h"
+#include "trend/TrendChart.h"
+#include "trend/TrendWindow.h"
 #include "widgets/TStatusBar.h"
 #include "widgets/TiSevenSegmentAnalog.h"
 
@@ -31,6 +36,17 @@ std::int64_t ProcessCpuMicros() {
     timespec cpu{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     return static_cast<std::int64_t>(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000;
+}
+
+int EntryCount(const char* directory) {
+    int count = 0;
+    if (DIR* dir = opendir(directory)) {
+        while (readdir(dir) != nullptr) {
+            ++count;
+        }
+        closedir(dir);
+    }
+    return count;
 }
 
 class LinkSupervisionEndToEndTest : public PanelFixture {
@@ -80,6 +96,47 @@ TEST_F(LinkSupervisionEndToEndTest, DroppedLineIsShownLostCostsNothingAndComesBa
     ASSERT_TRUE(WaitFor([] { return LinkConfirmed == 1; }, 20000)) << "not reconnected";
     EXPECT_TRUE(PanelShows("RS232 Open Sucess!", 1));
     EXPECT_TRUE(ReadoutsLit(true));
+}
+
+// The sanitizer build runs this too, and its leak check looks at what the cycles left.
+TEST_F(LinkSupervisionEndToEndTest, APulledAndReturnedLineLeavesNothingBehind) {
+    QTemporaryDir recordings;
+    QString error;
+    ASSERT_TRUE(Form1->History().StartRecording(recordings.filePath("run.csv"), &error))
+        << error.toStdString();
+    Form1->History().ShowTrend();
+    trend::TrendChart& chart = Form1->History().Trend().Chart();
+    ConnectAndWaitForTheLink();
+    const int descriptors = EntryCount("/proc/self/fd");
+    const int threads = EntryCount("/proc/self/task");
+
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        sim::FaultSettings drop;
+        drop.dropAfterCommands = 3;
+        instrument->setFaults(drop);
+        ASSERT_TRUE(WaitFor([] { return Form1->Supervision().WatchingForPort(); }, 10000));
+        instrument->stop();
+        instrument->setFaults({});
+        std::string restartError;
+        ASSERT_TRUE(instrument->start(&restartError)) << restartError;
+        ASSERT_TRUE(WaitFor([] { return LinkConfirmed == 1; }, 20000)) << "not reconnected";
+    }
+    // The port's workers and descriptors of each session are gone with it.
+    EXPECT_TRUE(WaitFor([&] { return EntryCount("/proc/self/fd") == descriptors; }, 5000))
+        << EntryCount("/proc/self/fd") << " descriptors, " << descriptors << " before";
+    EXPECT_TRUE(WaitFor([&] { return EntryCount("/proc/self/task") == threads; }, 5000))
+        << EntryCount("/proc/self/task") << " threads, " << threads << " before";
+    // Each gap breaks the trend's lines; the chart holds no line beyond those it draws (and
+    // one a quantity that draws none, such as power while it is not shown).
+    chart.Refresh();
+    EXPECT_GE(chart.DrawnTraces(trend::Series::Voltage).size(), 4);
+    qsizetype linesNeeded = 0;
+    for (trend::Series series :
+         {trend::Series::Voltage, trend::Series::Current, trend::Series::Power}) {
+        linesNeeded += std::max<qsizetype>(chart.DrawnTraces(series).size(), 1);
+    }
+    EXPECT_EQ(chart.chart()->series().size(), linesNeeded);
 }
 
 TEST_F(LinkSupervisionEndToEndTest, InstrumentFallingSilentIsShownAndItsFirstReplyEndsIt) {
