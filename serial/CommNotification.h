@@ -39,9 +39,10 @@ class CommNotificationQueue {
     // runaway instrument) would otherwise pile up without limit. Beyond either bound the
     // reader drops what it reads and counts it: by the time the GUI thread got to it, it
     // would have been stale anyway. An instrument answering its commands never comes near:
-    // 256 KiB is ten seconds of a 256000 baud line without a pause.
-    static constexpr std::uint64_t kMaxReceiveEventsWaiting = 1024;
-    static constexpr std::uint64_t kMaxReceivedBytesWaiting = 256 * 1024;
+    // 2 MiB is over a minute of a 256000 baud line without a pause, and a burst at the
+    // speed of a pseudo-terminal still fits while a busy GUI thread catches up.
+    static constexpr std::uint64_t kMaxReceiveEventsWaiting = 4096;
+    static constexpr std::uint64_t kMaxReceivedBytesWaiting = 2 * 1024 * 1024;
 
     CommNotificationQueue() : wake_(platform::Event::Create()) {}
 

@@ -92,7 +92,7 @@ TEST(ReceiveBacklog, AReaderFloodedWhileNobodyTakesKeepsTheBoundAndCountsTheRest
     ReadThread reader(*device, *closeEvent, &queue);
     reader.Start();
 
-    const std::string flood = Flood(4 * 1024 * 1024);
+    const std::string flood = Flood(4 * kMaxBytes);
     pty.Send(flood);  // returns once the reader has taken all but what the line buffers
     const auto accounted = [&] {
         return queue.ReceivedWaiting().bytes + queue.ReceivedDropped().bytes;
@@ -135,7 +135,7 @@ TEST(ReceiveBacklog, AComponentFloodedWhileItsThreadIsBusyCountsWhatItDroppedAnd
     };
     comm.StartComm();
 
-    const std::string flood = Flood(4 * 1024 * 1024);
+    const std::string flood = Flood(4 * kMaxBytes);
     pty.Send(flood);  // this thread takes nothing meanwhile
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return received.size() + comm.ReceiveBytesDropped() == flood.size(); },
