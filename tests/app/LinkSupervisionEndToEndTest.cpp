@@ -1,5 +1,4 @@
 // What the panel shows when the simulated instrument's line fails, in real time.
-#include <dirent.h>
 #include <time.h>
 
 #include <QChart>
@@ -11,6 +10,7 @@
 #include "app/PanelHistory.h"
 #include "serial/TComm.h"
 #include "tests/app/PanelFixture.h"
+#include "tests/support/ProcessCounts.h"
 #include "trend/TrendChart.h"
 #include "trend/TrendWindow.h"
 #include "widgets/TStatusBar.h"
@@ -36,17 +36,6 @@ std::int64_t ProcessCpuMicros() {
     timespec cpu{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     return static_cast<std::int64_t>(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000;
-}
-
-int EntryCount(const char* directory) {
-    int count = 0;
-    if (DIR* dir = opendir(directory)) {
-        while (readdir(dir) != nullptr) {
-            ++count;
-        }
-        closedir(dir);
-    }
-    return count;
 }
 
 class LinkSupervisionEndToEndTest : public PanelFixture {
@@ -107,8 +96,8 @@ TEST_F(LinkSupervisionEndToEndTest, APulledAndReturnedLineLeavesNothingBehind) {
     Form1->History().ShowTrend();
     trend::TrendChart& chart = Form1->History().Trend().Chart();
     ConnectAndWaitForTheLink();
-    const int descriptors = EntryCount("/proc/self/fd");
-    const int threads = EntryCount("/proc/self/task");
+    const int descriptors = OpenDescriptorCount();
+    const int threads = ThreadCount();
 
     for (int cycle = 0; cycle < 3; ++cycle) {
         SCOPED_TRACE(cycle);
@@ -123,10 +112,10 @@ TEST_F(LinkSupervisionEndToEndTest, APulledAndReturnedLineLeavesNothingBehind) {
         ASSERT_TRUE(WaitFor([] { return LinkConfirmed == 1; }, 20000)) << "not reconnected";
     }
     // The port's workers and descriptors of each session are gone with it.
-    EXPECT_TRUE(WaitFor([&] { return EntryCount("/proc/self/fd") == descriptors; }, 5000))
-        << EntryCount("/proc/self/fd") << " descriptors, " << descriptors << " before";
-    EXPECT_TRUE(WaitFor([&] { return EntryCount("/proc/self/task") == threads; }, 5000))
-        << EntryCount("/proc/self/task") << " threads, " << threads << " before";
+    EXPECT_TRUE(WaitFor([&] { return OpenDescriptorCount() == descriptors; }, 5000))
+        << OpenDescriptorCount() << " descriptors, " << descriptors << " before";
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == threads; }, 5000))
+        << ThreadCount() << " threads, " << threads << " before";
     // Each gap breaks the trend's lines; the chart holds no line beyond those it draws (and
     // one a quantity that draws none, such as power while it is not shown).
     chart.Refresh();

@@ -1,7 +1,6 @@
 // TComm on pseudo-terminals: the master side plays the instrument.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -20,6 +19,7 @@
 #include "platform/SerialLineSettings.h"
 #include "serial/PanelLine.h"
 #include "serial/TComm.h"
+#include "tests/support/ProcessCounts.h"
 #include "tests/support/PtyPair.h"
 
 namespace {
@@ -106,17 +106,6 @@ int RunFlockNonBlocking(const std::string& path) {
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int OpenDescriptorCount() {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir) != nullptr) {
-            ++count;
-        }
-        closedir(dir);
-    }
-    return count;
 }
 
 // Lowers the descriptor limit so that only `spare` more descriptors can be opened, until
