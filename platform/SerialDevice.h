@@ -18,7 +18,7 @@
 namespace platform {
 
 // Why an open attempt failed: a closed set of causes, each one a person can act on. The
-// serial layer words each one once (serial/StartErrors); the kind also decides which of
+// serial layer words each one once (serial/CommsError); the kind also decides which of
 // the component's messages it raises, so the checks that find it keep their order: the
 // open itself, the lock, the kind of file, the line settings.
 enum class OpenError {
