@@ -42,7 +42,7 @@ class CommNotificationQueue {
     // 2 MiB is over a minute of a 256000 baud line without a pause, and a burst at the
     // speed of a pseudo-terminal still fits while a busy GUI thread catches up.
     static constexpr std::uint64_t kMaxReceiveEventsWaiting = 4096;
-    static constexpr std::uint64_t kMaxReceivedBytesWaiting = 2 * 1024 * 1024;
+    static constexpr std::uint64_t kMaxReceivedBytesWaiting = std::uint64_t{2} << 20;  // 2 MiB
 
     CommNotificationQueue() : wake_(platform::Event::Create()) {}
 
