@@ -1,6 +1,7 @@
-// The serial link's two costs that a person notices: how long after the last byte of a
-// reply the GUI thread sees it (beyond the silence that ends a read), and what an idle
-// open port costs in processor time. Both run on a pseudo-terminal pair.
+// The serial link's costs that a person notices: how long after the last byte of a reply
+// the GUI thread sees it (beyond the silence that ends a read), what an idle open port
+// costs in processor time, and the memory a flood of input takes while the GUI thread is
+// busy. All run on a pseudo-terminal pair.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -10,10 +11,15 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "serial/PanelLine.h"
 #include "serial/TComm.h"
 #include "tests/support/PtyPair.h"
@@ -98,6 +104,64 @@ void BM_IdleOpenPortCpu(benchmark::State& state) {
     std::printf("idle open port, whole process over 5 s: %.3f ms of CPU\n", cpuMs);
 }
 BENCHMARK(BM_IdleOpenPortCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+double ResidentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// 200 MB sent at full speed while the GUI thread takes its events only between 300 ms
+// waits, as the session's pacing sleeps let it: the resident memory before, at its highest
+// and after, and what the component dropped.
+void BM_ResidentMemoryUnderFlood(benchmark::State& state) {
+    constexpr std::size_t kFloodBytes = 200u * 1024 * 1024;
+    PtyPair pty;
+    TComm comm;
+    ConfigurePanelLine(comm);
+    comm.SetCommName(pty.SlaveName());
+    std::uint64_t received = 0;
+    comm.OnReceiveData = [&](TComm*, const char*, std::uint16_t length) { received += length; };
+    comm.StartComm();
+
+    const double beforeMb = ResidentMb();
+    double peakMb = beforeMb;
+    for (auto _ : state) {
+        std::atomic<bool> sent{false};
+        std::thread instrument([&] {
+            const std::string chunk(64 * 1024, '7');
+            for (std::size_t total = 0; total < kFloodBytes; total += chunk.size()) {
+                pty.Send(chunk);
+            }
+            sent = true;
+        });
+        while (!sent.load()) {
+            platform::Sleep(300);
+            QCoreApplication::processEvents();
+            peakMb = std::max(peakMb, ResidentMb());
+        }
+        instrument.join();
+        QCoreApplication::processEvents();
+    }
+    const double afterMb = ResidentMb();
+    comm.StopComm();
+    state.counters["rss_before_mb"] = beforeMb;
+    state.counters["rss_peak_mb"] = peakMb;
+    state.counters["rss_after_mb"] = afterMb;
+    state.counters["dropped_events"] = static_cast<double>(comm.ReceiveEventsDropped());
+    std::printf(
+        "flood of %zu MB: resident %.1f MB before, %.1f MB at most, %.1f MB after; %.1f MB "
+        "delivered, %llu events (%.1f MB) dropped\n",
+        kFloodBytes >> 20, beforeMb, peakMb, afterMb, static_cast<double>(received) / 1048576.0,
+        static_cast<unsigned long long>(comm.ReceiveEventsDropped()),
+        static_cast<double>(comm.ReceiveBytesDropped()) / 1048576.0);
+}
+BENCHMARK(BM_ResidentMemoryUnderFlood)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -68,7 +68,21 @@ int MillisecondsUntil(MonotonicClock::time_point deadline) {
 }  // namespace
 
 OpenError OpenErrorForErrno(int error) {
-    return error == EACCES || error == EPERM ? OpenError::NoPermission : OpenError::CannotOpen;
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return OpenError::NoPermission;
+        case ENOENT:  // also a stable name whose adapter was pulled: its link dangles
+        case ENODEV:
+        case ENXIO:
+        case EIO:  // a serial port node without its hardware
+            return OpenError::NoSuchDevice;
+        case EBUSY:        // held in exclusive mode
+        case EWOULDBLOCK:  // locked
+            return OpenError::InUse;
+        default:
+            return OpenError::Refused;
+    }
 }
 
 std::string SerialDevice::PathForName(const std::string& name) {
@@ -78,42 +92,49 @@ std::string SerialDevice::PathForName(const std::string& name) {
     return "/dev/" + name;
 }
 
-std::unique_ptr<SerialDevice> SerialDevice::Open(const std::string& name, OpenError& error) {
-    error = OpenError::CannotOpen;
+std::unique_ptr<SerialDevice> SerialDevice::Open(const std::string& name, OpenFailure& failure) {
+    failure = {};
     if (name.empty()) {
+        failure.error = OpenError::NoName;
         return nullptr;
     }
-    const std::string path = PathForName(name);
+    std::string path = PathForName(name);
+    const auto refusedBy = [&failure](int systemError) {
+        failure.error = OpenErrorForErrno(systemError);
+        failure.systemError = systemError;
+        return nullptr;
+    };
     FdGuard fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
-        error = OpenErrorForErrno(errno);
-        return nullptr;
+        return refusedBy(errno);
     }
     // The advisory lock keeps out other programs that lock too, and, unlike TIOCEXCL, also
     // a second opener running as root.
     if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-        return nullptr;
+        return refusedBy(errno);
     }
     struct stat info {};
     if (fstat(fd.get(), &info) != 0 || !S_ISCHR(info.st_mode)) {
-        error = OpenError::NotCharacterDevice;
+        failure.error = OpenError::NotCharacterDevice;
         return nullptr;
     }
     termios tio{};
     if (tcgetattr(fd.get(), &tio) != 0) {
-        error = OpenError::NotTerminal;
+        failure.error = OpenError::NotTerminal;
+        failure.systemError = errno;
         return nullptr;
     }
     // Refuses further opens by programs that do not lock (except root's).
     ioctl(fd.get(), TIOCEXCL);
 
-    error = OpenError::None;
-    std::unique_ptr<SerialDevice> device(new SerialDevice(fd.release()));
+    // The guard lets go only once the device owns the descriptor: the allocation may fail.
+    std::unique_ptr<SerialDevice> device(new SerialDevice(fd.get(), std::move(path)));
+    fd.release();
     device->countersSupported_ = ReadLineCounters(device->fd_, device->lastCounters_);
     return device;
 }
 
-SerialDevice::SerialDevice(int fd) : fd_(fd) {}
+SerialDevice::SerialDevice(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
 
 SerialDevice::~SerialDevice() {
     ioctl(fd_, TIOCNXCL);

@@ -17,13 +17,24 @@
 
 namespace platform {
 
-// Why an open attempt failed, in the order the checks are made.
+// Why an open attempt failed: a closed set of causes, each one a person can act on. The
+// serial layer words each one once (serial/CommsError); the kind also decides which of
+// the component's messages it raises, so the checks that find it keep their order: the
+// open itself, the lock, the kind of file, the line settings.
 enum class OpenError {
     None,
-    CannotOpen,          // absent, or already opened by someone
+    NoName,              // no port chosen: the name is empty
+    NoSuchDevice,        // nothing at the path, or no hardware behind the node (unplugged)
+    InUse,               // another program holds it (its lock, or the terminal's exclusive mode)
     NoPermission,        // the user may not open the device (not in its group, as a rule)
-    NotCharacterDevice,  // a regular file, a directory...
+    Refused,             // open(2) failed for another reason: systemError says which
+    NotCharacterDevice,  // it opened, but is a regular file, a fifo...
     NotTerminal,         // a character device without line settings, such as /dev/null
+};
+
+struct OpenFailure {
+    OpenError error = OpenError::None;
+    int systemError = 0;  // errno of the call that refused, 0 when no call did
 };
 
 // Read time-outs, in milliseconds; 0 switches a limit off. A read waits for its first
@@ -58,19 +69,22 @@ inline constexpr std::uint32_t kModemStatusDsr = 0x20;
 inline constexpr std::uint32_t kModemStatusRing = 0x40;
 inline constexpr std::uint32_t kModemStatusCarrier = 0x80;
 
-// How a failed open(2) of the device is reported, from its errno.
+// How a failed open(2) or lock of the device is reported, from its errno.
 OpenError OpenErrorForErrno(int error);
 
 class SerialDevice {
   public:
     // A name containing '/' is a path; any other name is a device under /dev/.
     static std::string PathForName(const std::string& name);
-    // Returns null and sets error when the device cannot be had.
-    static std::unique_ptr<SerialDevice> Open(const std::string& name, OpenError& error);
+    // Returns null and says why in failure when the device cannot be had.
+    static std::unique_ptr<SerialDevice> Open(const std::string& name, OpenFailure& failure);
 
     ~SerialDevice();
     SerialDevice(const SerialDevice&) = delete;
     SerialDevice& operator=(const SerialDevice&) = delete;
+
+    // The path it was opened by.
+    const std::string& Path() const { return path_; }
 
     // Returns false when the device refused part of the settings.
     bool ApplyLineSettings(const LineSettings& settings);
@@ -91,10 +105,11 @@ class SerialDevice {
     IoStatus Write(const char* data, std::size_t count, const Event& stop);
 
   private:
-    explicit SerialDevice(int fd);
+    SerialDevice(int fd, std::string path);
     void ReportLineEvents(const std::function<void(const LineEvents&)>& onLineEvents);
 
     const int fd_;
+    const std::string path_;
     mutable std::mutex timeoutsMutex_;
     Timeouts timeouts_;
     std::atomic<bool> discardNulls_{false};

@@ -1,5 +1,6 @@
 #include "serial/Com_config.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -98,8 +99,17 @@ void TForm3::FillPortList() {
     if (ListPorts) {
         ListPorts(ports);
     }
+    // The component's own port stays on offer while its device is there, even when the
+    // system does not report it (a port given on the command line: a pseudo-terminal, a
+    // stable by-id name): otherwise opening the dialog would replace it by the first port.
+    if (comm_ != nullptr) {
+        AddPortInUse(ports, QString::fromStdString(comm_->CommName()));
+    }
     cbb1->clear();
     cbb1->addItems(ports);
+    // Stable names are long: the drop-down shows them whole, beyond the list's own width.
+    cbb1->view()->setMinimumWidth(cbb1->view()->sizeHintForColumn(0) +
+                                  cbb1->view()->frameWidth() * 2);
 }
 
 void TForm3::FormCreate() {

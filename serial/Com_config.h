@@ -19,7 +19,8 @@ class TForm3 : public QDialog {
     explicit TForm3(QWidget* parent = nullptr);
 
     // The component the dialog edits (not owned) and where the port names come from
-    // (ListSerialPorts unless replaced; the panel adds the simulated instrument's port).
+    // (ListSerialPorts unless replaced; the panel adds the simulated instrument's port). The
+    // component's own port is added to them while its device exists.
     void SetComm(TComm* comm) { comm_ = comm; }
     std::function<void(QStringList& ports)> ListPorts;
 

@@ -7,9 +7,20 @@ bool CommNotificationQueue::Post(std::unique_ptr<CommNotification> notification)
     if (!wake_) {
         return false;
     }
+    const bool isData = notification->kind == CommNotification::Kind::DataReceived;
     bool wasEmpty = false;
     {
         std::lock_guard lock(mutex_);
+        if (isData) {
+            if (waiting_.events + 1 > kMaxReceiveEventsWaiting ||
+                waiting_.bytes + notification->length > kMaxReceivedBytesWaiting) {
+                ++dropped_.events;
+                dropped_.bytes += notification->length;
+                return true;
+            }
+            ++waiting_.events;
+            waiting_.bytes += notification->length;
+        }
         wasEmpty = queue_.empty();
         queue_.push_back(std::move(notification));
     }
@@ -40,7 +51,26 @@ std::unique_ptr<CommNotification> CommNotificationQueue::Take() {
     }
     std::unique_ptr<CommNotification> front = std::move(queue_.front());
     queue_.pop_front();
+    if (front->kind == CommNotification::Kind::DataReceived) {
+        --waiting_.events;
+        waiting_.bytes -= front->length;
+    }
     return front;
+}
+
+ReceiveBacklog CommNotificationQueue::ReceivedWaiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_;
+}
+
+ReceiveBacklog CommNotificationQueue::ReceivedDropped() const {
+    std::lock_guard lock(mutex_);
+    return dropped_;
+}
+
+void CommNotificationQueue::ResetDropped() {
+    std::lock_guard lock(mutex_);
+    dropped_ = {};
 }
 
 bool PostNotification(CommNotificationQueue* queue, CommNotification::Kind kind,

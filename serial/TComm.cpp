@@ -2,7 +2,9 @@
 
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <new>
+#include <string>
 #include <system_error>
 
 #include "serial/CommNotification.h"
@@ -37,27 +39,20 @@ bool TComm::SendQueueEmpty() const {
 void TComm::StartComm() {
     State& s = *state_;
     if (s.device) {
-        throw ECommsError("This serial port already opened");
+        throw AlreadyOpenError(s.device->Path());
     }
     // Everything is built in these locals and handed to the component only once every step
     // succeeded; on any failure they close again in reverse order, so the component stays
     // closed. A step that runs out of memory fails with that step's message.
     const char* failure = "Error opening serial port";
+    std::string path;  // for the messages
     try {
-        platform::OpenError openError = platform::OpenError::None;
+        path = platform::SerialDevice::PathForName(s.properties.commName);
+        platform::OpenFailure openFailure;
         std::unique_ptr<platform::SerialDevice> device =
-            platform::SerialDevice::Open(s.properties.commName, openError);
-        switch (openError) {
-            case platform::OpenError::None:
-                break;
-            case platform::OpenError::CannotOpen:
-                throw ECommsError("Error opening serial port");
-            case platform::OpenError::NoPermission:
-                throw ECommsError("Error opening serial port", kPortAccessHint);
-            case platform::OpenError::NotCharacterDevice:
-                throw ECommsError("File handle is not a comm handle ");
-            case platform::OpenError::NotTerminal:
-                throw ECommsError("Cannot setup comm buffer");
+            platform::SerialDevice::Open(s.properties.commName, openFailure);
+        if (!device) {
+            throw OpenFailedError(openFailure, path);
         }
 
         failure = "Cannot setup comm buffer";
@@ -69,9 +64,12 @@ void TComm::StartComm() {
 
         failure = "Unable to create event";
         std::unique_ptr<platform::Event> closeEvent = platform::Event::Create();
+        if (!closeEvent) {
+            throw StartStepError(failure, path, errno);
+        }
         // A port whose notifications could never reach this thread is not opened either.
-        if (!closeEvent || s.notifications->WakeDescriptor() < 0) {
-            throw ECommsError(failure);
+        if (s.notifications->WakeDescriptor() < 0) {
+            throw StartStepError(failure, path, 0);
         }
 
         // Both workers exist, parked, before either runs: a writer that cannot be had never
@@ -80,21 +78,21 @@ void TComm::StartComm() {
         std::unique_ptr<ReadThread> reader;
         try {
             reader = std::make_unique<ReadThread>(*device, *closeEvent, s.notifications.get());
-        } catch (const std::system_error&) {
-            throw ECommsError(failure);
+        } catch (const std::system_error& error) {
+            throw StartStepError(failure, path, error.code().value());
         }
 
         failure = "Unable to create write thread";
         std::unique_ptr<WriteQueue> queue = WriteQueue::Create(s.sendQueueEmpty);
         if (!queue) {
-            throw ECommsError(failure);
+            throw StartStepError(failure, path, errno);
         }
         std::unique_ptr<WriteThread> writer;
         try {
             writer = std::make_unique<WriteThread>(*device, *closeEvent, s.notifications.get(),
                                                    std::move(queue), s.sendQueueEmpty);
-        } catch (const std::system_error&) {
-            throw ECommsError(failure);
+        } catch (const std::system_error& error) {
+            throw StartStepError(failure, path, error.code().value());
         }
 
         s.device = std::move(device);
@@ -102,8 +100,9 @@ void TComm::StartComm() {
         s.reader = std::move(reader);
         s.writer = std::move(writer);
     } catch (const std::bad_alloc&) {
-        throw ECommsError(failure);
+        throw StartStepError(failure, path, ENOMEM);
     }
+    s.notifications->ResetDropped();
     s.reader->Start();
     s.writer->Start();
 }
@@ -152,6 +151,14 @@ bool TComm::WriteCommData(const char* buffer, std::uint16_t count) {
     item.count = count;
     // From here the writer owns the buffer (or the queue releases it if the writer ended).
     return s.writer->Queue(std::move(item));
+}
+
+std::uint64_t TComm::ReceiveEventsDropped() const {
+    return state_->notifications->ReceivedDropped().events;
+}
+
+std::uint64_t TComm::ReceiveBytesDropped() const {
+    return state_->notifications->ReceivedDropped().bytes;
 }
 
 std::uint32_t TComm::GetModemState() {

@@ -10,31 +10,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "serial/CommEnums.h"
+#include "serial/CommsError.h"
 
 class QSocketNotifier;
 class TComm;
-
-// The only error the component raises: StartComm failing, with one of seven messages
-// (what()) and, where the operator can do something about the cause, a hint to show below.
-class ECommsError : public std::runtime_error {
-  public:
-    explicit ECommsError(const std::string& message, std::string hint = {})
-        : std::runtime_error(message), hint_(std::move(hint)) {}
-    const std::string& Hint() const { return hint_; }
-
-  private:
-    std::string hint_;
-};
-
-// The hint of an open refused for lack of permission.
-inline constexpr const char* kPortAccessHint =
-    "You may not open this port: add your user to the dialout group "
-    "(sudo usermod -aG dialout $USER), then log out and in again.";
 
 // Events, raised on the GUI thread. Buffer is followed by one zero byte and is valid only
 // during the call.
@@ -59,6 +41,15 @@ class TComm : public QObject {
     bool IsOpen() const;
     // True when the writer has nothing left to send (also while the port is closed).
     bool SendQueueEmpty() const;
+
+    // Received data dropped since the port was last opened, because the GUI thread had not
+    // taken what was received before it: the reader keeps at most a bounded backlog of
+    // receive events waiting (CommNotificationQueue's limits, far beyond what an instrument
+    // answering its commands sends), and drops what it reads beyond that, so input at any
+    // rate costs bounded memory. Each dropped event is an OnReceiveData call that never
+    // came: a reply lost, to be counted as unreadable. GUI thread.
+    std::uint64_t ReceiveEventsDropped() const;
+    std::uint64_t ReceiveBytesDropped() const;
 
     // Published properties: getter Name(), setter SetName(value). Setters do nothing for an
     // unchanged value and re-apply the line settings or time-outs while the port is open;

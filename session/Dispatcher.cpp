@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "scpi/CommandCatalogue.h"
 #include "scpi/Scpi.h"
+#include "serial/TComm.h"
 #include "session/IndicatorLighting.h"
 #include "session/LinkHealth.h"
 #include "session/MeasurementSamples.h"
@@ -207,6 +208,11 @@ ReplyReading ApplyReply(const SessionControls& c, CommandId id, std::string_view
 
 void DispatchReply(const SessionControls& controls, const char* bytes, std::uint16_t count) {
     const std::string_view reply(bytes, std::min<std::size_t>(count, kMaxReplyBytes));
+    // Data that came faster than it could be read was thrown away before this event: what
+    // is left of the instrument's lines is no reading either.
+    if (controls.linkHealth != nullptr && controls.cm1 != nullptr) {
+        controls.linkHealth->NoteDiscardedReceives(controls.cm1->ReceiveEventsDropped());
+    }
     // A reply to a query that the next command already overtook answers no question on screen
     // now: it is dropped, and the command in flight keeps its timer and its own reply.
     if (controls.replyAttribution != nullptr && SessionListsExist()) {

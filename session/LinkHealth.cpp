@@ -17,6 +17,7 @@ void LinkHealth::SessionStarted() {
     unreadableReplies_ = 0;
     lateReplies_ = 0;
     foreignByteReplies_ = 0;
+    discardedReceivesSeen_ = 0;  // the port was opened again, its count starts at 0
     lastGoodReplyTick_.reset();
     Enter(LinkState::Live);
 }
@@ -63,6 +64,14 @@ void LinkHealth::ReceivedDataDiscarded() {
     }
     ++unreadableReplies_;
     Reassess();
+}
+
+void LinkHealth::NoteDiscardedReceives(std::uint64_t totalSinceOpen) {
+    if (totalSinceOpen <= discardedReceivesSeen_) {
+        return;
+    }
+    discardedReceivesSeen_ = totalSinceOpen;
+    ReceivedDataDiscarded();
 }
 
 void LinkHealth::CommandUnanswered() {

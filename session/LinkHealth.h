@@ -58,6 +58,9 @@ class LinkHealth {
     void LateReplyDropped();
     // Received data was thrown away unread because it came faster than it could be read.
     void ReceivedDataDiscarded();
+    // The serial component's count of receive events it threw away since the port opened:
+    // any rise since the last call counts as one unreadable reply.
+    void NoteDiscardedReceives(std::uint64_t totalSinceOpen);
     // The timer ran a tick: the command sent before it got no reply in time.
     void CommandUnanswered();
     // The serial component asked to hang up: the device is gone or failed.
@@ -76,6 +79,7 @@ class LinkHealth {
     int unansweredCommands_ = 0;
     int unreadableReplies_ = 0;
     int lateReplies_ = 0;
+    std::uint64_t discardedReceivesSeen_ = 0;
     int foreignByteReplies_ = 0;
     std::optional<std::uint32_t> lastGoodReplyTick_;
 };

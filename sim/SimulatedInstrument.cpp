@@ -135,6 +135,9 @@ void SimulatedInstrument::run() {
             }
             if (now - clientLastBusy > kDropSettle || now - *dropReadyAt > kDropGrace) {
                 pty_->drop();
+                // A pulled adapter takes its name with it: without the link, a pseudo-terminal
+                // that gets the freed number later is not taken for the instrument coming back.
+                link_.reset();
                 std::lock_guard lock(mutex_);
                 lineDropped_ = true;
                 break;

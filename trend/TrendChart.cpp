@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "trend/AxisScale.h"
 #include "trend/MarkerLayout.h"
@@ -310,8 +311,23 @@ void TrendChart::Refresh() {
                 Trace(series, i)->replace(drawn->pieces[i]);
             }
         }
+        const auto& drawn = lines[IndexOf(series)];
+        DropPiecesBeyond(series, drawn ? drawn->pieces.size() : 0);
     }
     viewport()->update();
+}
+
+void TrendChart::DropPiecesBeyond(Series series, std::size_t count) {
+    // Every gap on screen takes a line of its own, with its chart item and legend entry
+    // (some 20 kB each): the ones no longer drawn go, or every reconnect of a long session
+    // would cost three of them for good. The first stays: it holds the legend entry and
+    // maps between values and the screen.
+    auto& pieces = traces_[IndexOf(series)];
+    while (pieces.size() > std::max<std::size_t>(count, 1)) {
+        std::unique_ptr<QLineSeries> unused(pieces.back());
+        pieces.pop_back();
+        chart()->removeSeries(unused.get());  // hands it back to us
+    }
 }
 
 void TrendChart::ShowTimeTicks(const TimeTicks& ticks) {

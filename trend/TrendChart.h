@@ -75,6 +75,8 @@ class TrendChart : public QChartView {
     QLineSeries* Trace(Series series, std::size_t piece);
     void Restack();
     static QFont MarkerFont();
+    // Deletes the series' lines after the first count (keeping one).
+    void DropPiecesBeyond(Series series, std::size_t count);
     QValueAxis* AxisOf(Series series) const;
     // A series' lines for the range on screen, one per stretch without a gap, and the least
     // and greatest value in them.

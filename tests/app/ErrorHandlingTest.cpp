@@ -49,11 +49,13 @@ TEST_F(ErrorHandlingTest, ASerialPortErrorsHintIsShownOnItsOwnLineBelowTheMessag
               (QStringList{"Error opening serial port\ndo this", "Cannot setup comm buffer"}));
 }
 
-TEST_F(ErrorHandlingTest, ConnectToAnAbsentPortShowsTheComponentsMessageAndChangesNothing) {
+TEST_F(ErrorHandlingTest, ConnectToAnAbsentPortShowsTheMessageWithPortAndReasonAndChangesNothing) {
     Form1->show();
     ASSERT_EQ(Form1->cm1->CommName(), "COM7");  // absent on this system
     QTest::mouseClick(Form1->btn16, Qt::LeftButton);
-    EXPECT_EQ(shownErrors, QStringList{"Error opening serial port"});
+    // Below the message: the port and what may be wrong with it.
+    EXPECT_EQ(shownErrors, QStringList{"Error opening serial port\n/dev/COM7: no such device: is "
+                                       "the adapter plugged in?"});
     EXPECT_EQ(SessionPhase, 0);
     EXPECT_TRUE(Form1->btn16->isEnabled());
     EXPECT_TRUE(Form1->btn13->isEnabled());

@@ -1,16 +1,20 @@
 // What the panel shows when the simulated instrument's line fails, in real time.
 #include <time.h>
 
-#include <cmath>
-
+#include <QChart>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cmath>
 
 #include "app/LinkSupervision.h"
+#include "app/PanelHistory.h"
 #include "serial/TComm.h"
 #include "tests/app/PanelFixture.h"
+#include "tests/support/ProcessCounts.h"
+#include "trend/TrendChart.h"
+#include "trend/TrendWindow.h"
 #include "widgets/TFlatSpinEditFloat.h"
 #include "widgets/TStateImage.h"
 #include "widgets/TStatusBar.h"
@@ -86,6 +90,47 @@ TEST_F(LinkSupervisionEndToEndTest, DroppedLineIsShownLostCostsNothingAndComesBa
     ASSERT_TRUE(WaitFor([] { return LinkConfirmed == 1; }, 20000)) << "not reconnected";
     EXPECT_TRUE(PanelShows("RS232 Open Sucess!", 1));
     EXPECT_TRUE(ReadoutsLit(true));
+}
+
+// The sanitizer build runs this too, and its leak check looks at what the cycles left.
+TEST_F(LinkSupervisionEndToEndTest, APulledAndReturnedLineLeavesNothingBehind) {
+    QTemporaryDir recordings;
+    QString error;
+    ASSERT_TRUE(Form1->History().StartRecording(recordings.filePath("run.csv"), &error))
+        << error.toStdString();
+    Form1->History().ShowTrend();
+    trend::TrendChart& chart = Form1->History().Trend().Chart();
+    ConnectAndWaitForTheLink();
+    const int descriptors = OpenDescriptorCount();
+    const int threads = ThreadCount();
+
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        sim::FaultSettings drop;
+        drop.dropAfterCommands = 3;
+        instrument->setFaults(drop);
+        ASSERT_TRUE(WaitFor([] { return Form1->Supervision().WatchingForPort(); }, 10000));
+        instrument->stop();
+        instrument->setFaults({});
+        std::string restartError;
+        ASSERT_TRUE(instrument->start(&restartError)) << restartError;
+        ASSERT_TRUE(WaitFor([] { return LinkConfirmed == 1; }, 20000)) << "not reconnected";
+    }
+    // The port's workers and descriptors of each session are gone with it.
+    EXPECT_TRUE(WaitFor([&] { return OpenDescriptorCount() == descriptors; }, 5000))
+        << OpenDescriptorCount() << " descriptors, " << descriptors << " before";
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == threads; }, 5000))
+        << ThreadCount() << " threads, " << threads << " before";
+    // Each gap breaks the trend's lines; the chart holds no line beyond those it draws (and
+    // one a quantity that draws none, such as power while it is not shown).
+    chart.Refresh();
+    EXPECT_GE(chart.DrawnTraces(trend::Series::Voltage).size(), 4);
+    qsizetype linesNeeded = 0;
+    for (trend::Series series :
+         {trend::Series::Voltage, trend::Series::Current, trend::Series::Power}) {
+        linesNeeded += std::max<qsizetype>(chart.DrawnTraces(series).size(), 1);
+    }
+    EXPECT_EQ(chart.chart()->series().size(), linesNeeded);
 }
 
 TEST_F(LinkSupervisionEndToEndTest, InstrumentFallingSilentIsShownAndItsFirstReplyEndsIt) {

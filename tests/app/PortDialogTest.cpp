@@ -1,16 +1,24 @@
-// The port dialog against a fake list of ports.
+// The port dialog against a fake list of ports, the list of ports it offers, and the
+// panel's own dialog keeping a port given on the command line.
 #include <QtTest/qtestspontaneevent.h>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include "app/Unit1.h"
+#include "platform/SerialPortList.h"
 #include "serial/Com_config.h"
 #include "serial/TComm.h"
+#include "widgets/TToolImageButton.h"
 
 #include "tests/app/AppFixture.h"
+#include "tests/support/PtyPair.h"
 
 namespace {
 
@@ -102,6 +110,41 @@ TEST_F(PortDialogTest, AnUnlistedPortIsReplacedByTheFirstAsSoonAsTheDialogOpens)
     EXPECT_EQ(comm.CommName(), "COM1");
 }
 
+TEST_F(PortDialogTest, APortTheSystemDoesNotReportIsKeptWhileItsDeviceIsThere) {
+    PtyPair pty;  // a device no system list reports
+    ASSERT_TRUE(pty.IsOpen());
+    const struct {
+        std::string port;
+        QPushButton* answer;
+        std::string expected;
+    } cases[] = {
+        {pty.SlaveName(), dialog.btn1, pty.SlaveName()},
+        {pty.SlaveName(), dialog.btn2, pty.SlaveName()},
+        // A stable name whose adapter is gone is not there: the first port replaces it.
+        {"/dev/serial/by-id/usb-pulled-if00-port0", dialog.btn1, "COM1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port + (c.answer == dialog.btn1 ? " No" : " Yes"));
+        comm.SetCommName(c.port);
+        std::string nameWhileOpen;
+        QString shown;
+        OpenAndAnswer(
+            [&] {
+                nameWhileOpen = comm.CommName();
+                shown = dialog.cbb1->currentText();
+            },
+            c.answer);
+        EXPECT_EQ(nameWhileOpen, c.expected);
+        EXPECT_EQ(shown.toStdString(), c.expected);
+        EXPECT_EQ(comm.CommName(), c.expected);
+    }
+    // Listed once, after the ports the system reports.
+    comm.SetCommName(pty.SlaveName());
+    OpenAndAnswer([] {}, dialog.btn1);
+    ASSERT_EQ(dialog.cbb1->count(), 3);
+    EXPECT_EQ(dialog.cbb1->itemText(2).toStdString(), pty.SlaveName());
+}
+
 TEST_F(PortDialogTest, NamesDifferingOnlyInCaseDoNotMatch) {
     comm.SetCommName("com7");
     OpenAndAnswer([] {}, dialog.btn1);
@@ -137,6 +180,74 @@ TEST_F(PortDialogTest, TheListsHoldTheOfferedEntries) {
     EXPECT_EQ(dialog.btn2->text(), "Yes");
     EXPECT_EQ(dialog.btn1->text(), "No");
     EXPECT_EQ(dialog.windowTitle(), "RS232 Config");
+}
+
+TEST(SerialPortListTest, StableNamesAreFullPathsOfTheAdaptersThatArePresent) {
+    PtyPair adapter;
+    QTemporaryDir byId;
+    ASSERT_TRUE(adapter.IsOpen());
+    ASSERT_TRUE(byId.isValid());
+    const QString device = QString::fromStdString(adapter.SlaveName());
+    ASSERT_TRUE(QFile::link(device, byId.filePath("usb-Maker_Adapter_B2-if00-port0")));
+    ASSERT_TRUE(QFile::link(device, byId.filePath("usb-Maker_Adapter_A1-if00-port0")));
+    ASSERT_TRUE(QFile::link("/dev/no-such-adapter", byId.filePath("usb-Pulled-if00-port0")));
+
+    EXPECT_EQ(StableNamesIn(byId.path()),
+              (QStringList{byId.filePath("usb-Maker_Adapter_A1-if00-port0"),
+                           byId.filePath("usb-Maker_Adapter_B2-if00-port0")}));
+    EXPECT_TRUE(StableNamesIn(byId.filePath("absent")).isEmpty());
+}
+
+TEST(SerialPortListTest, ThePortInUseIsAddedOnceAndOnlyWhenItExists) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.IsOpen());
+    const QString ptyName = QString::fromStdString(pty.SlaveName());
+    const struct {
+        QString portInUse;
+        QStringList expected;
+    } cases[] = {
+        {ptyName, {"ttyS0", ptyName}},
+        {"ttyS0", {"ttyS0"}},          // listed already
+        {"null", {"ttyS0", "null"}},   // a bare name is a device under /dev
+        {"ttyNoSuchPort", {"ttyS0"}},  // absent
+        {"", {"ttyS0"}},
+    };
+    for (const auto& c : cases) {
+        QStringList ports{"ttyS0"};
+        AddPortInUse(ports, c.portInUse);
+        EXPECT_EQ(ports, c.expected) << c.portInUse.toStdString();
+    }
+}
+
+// The panel's own dialog, from the toolbar: a port given with --port survives it.
+class PanelPortDialogTest : public AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ASSERT_TRUE(pty.IsOpen());
+        app()->DestroyForms();
+        CreateWindows(*app(), QString::fromStdString(pty.SlaveName()), QString());
+        Form1->show();
+    }
+    PtyPair pty;
+};
+
+TEST_F(PanelPortDialogTest, APortGivenOnTheCommandLineSurvivesTheDialogAndIsTheOneOpened) {
+    for (const char* answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer);
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            shown = Form3->cbb1->currentText();
+            QTest::mouseClick(answer == std::string("No") ? Form3->btn1 : Form3->btn2,
+                              Qt::LeftButton);
+        });
+        QTest::mouseClick(Form1->btn13, Qt::LeftButton);
+        EXPECT_EQ(shown.toStdString(), pty.SlaveName());
+        EXPECT_EQ(Form1->cm1->CommName(), pty.SlaveName());
+    }
+    Form1->cm1->StartComm();
+    EXPECT_TRUE(Form1->cm1->IsOpen());
+    Form1->cm1->StopComm();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // A port the user may not open: the open reports the lack of permission, and StartComm
-// raises the standard message with the access hint below it. Root passes every permission
-// check, so as root the test thread takes an unprivileged effective user for the open (the
-// raw system call changes the calling thread's credentials only, and keeps root as the
-// saved user to come back to).
+// raises the standard message with the port and what to do about it below it. Root passes every
+// permission check, so as root the test thread takes an unprivileged effective user for the open
+// (the raw system call changes the calling thread's credentials only, and keeps root as the saved
+// user to come back to).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -60,21 +60,23 @@ class AccessDenied {
     mode_t oldMode_ = 0;
 };
 
-TEST(PortAccessTest, OnlyARefusedPermissionCountsAsNoPermission) {
+TEST(PortAccessTest, EachRefusalOfTheSystemHasItsCause) {
     const struct {
         int error;
         platform::OpenError expected;
     } cases[] = {
         {EACCES, platform::OpenError::NoPermission}, {EPERM, platform::OpenError::NoPermission},
-        {ENOENT, platform::OpenError::CannotOpen},   {EBUSY, platform::OpenError::CannotOpen},
-        {ENXIO, platform::OpenError::CannotOpen},    {ENODEV, platform::OpenError::CannotOpen},
+        {ENOENT, platform::OpenError::NoSuchDevice}, {ENXIO, platform::OpenError::NoSuchDevice},
+        {ENODEV, platform::OpenError::NoSuchDevice}, {EIO, platform::OpenError::NoSuchDevice},
+        {EBUSY, platform::OpenError::InUse},         {EWOULDBLOCK, platform::OpenError::InUse},
+        {EISDIR, platform::OpenError::Refused},      {ELOOP, platform::OpenError::Refused},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::OpenErrorForErrno(c.error), c.expected) << c.error;
     }
 }
 
-TEST(PortAccessTest, AForbiddenPortGivesTheStandardMessageWithTheAccessHint) {
+TEST(PortAccessTest, AForbiddenPortGivesTheStandardMessageAndWhatToDoAboutIt) {
     PtyPair pty;
     TComm comm;
     ConfigurePanelLine(comm);
@@ -84,15 +86,18 @@ TEST(PortAccessTest, AForbiddenPortGivesTheStandardMessageWithTheAccessHint) {
         if (!denied.Active()) {
             GTEST_SKIP() << "cannot make " << pty.SlaveName() << " unopenable for this user";
         }
-        platform::OpenError error = platform::OpenError::None;
-        EXPECT_EQ(platform::SerialDevice::Open(pty.SlaveName(), error), nullptr);
-        EXPECT_EQ(error, platform::OpenError::NoPermission);
+        platform::OpenFailure refusal;
+        EXPECT_EQ(platform::SerialDevice::Open(pty.SlaveName(), refusal), nullptr);
+        EXPECT_EQ(refusal.error, platform::OpenError::NoPermission);
         try {
             comm.StartComm();
             ADD_FAILURE() << "StartComm opened a port the user may not open";
         } catch (const ECommsError& failure) {
             EXPECT_STREQ(failure.what(), "Error opening serial port");
-            EXPECT_EQ(failure.Hint(), kPortAccessHint);
+            EXPECT_EQ(failure.Hint(),
+                      pty.SlaveName() +
+                          ": no permission: add your user to the dialout group (sudo usermod "
+                          "-aG dialout $USER), then log out and in again");
         }
         EXPECT_FALSE(comm.IsOpen());
     }
@@ -100,18 +105,6 @@ TEST(PortAccessTest, AForbiddenPortGivesTheStandardMessageWithTheAccessHint) {
     comm.StartComm();
     EXPECT_TRUE(comm.IsOpen());
     comm.StopComm();
-}
-
-TEST(PortAccessTest, AnAbsentPortHasNoHint) {
-    TComm comm;
-    comm.SetCommName("ttyNoSuchPort");
-    try {
-        comm.StartComm();
-        ADD_FAILURE() << "StartComm opened an absent port";
-    } catch (const ECommsError& failure) {
-        EXPECT_STREQ(failure.what(), "Error opening serial port");
-        EXPECT_TRUE(failure.Hint().empty());
-    }
 }
 
 }  // namespace

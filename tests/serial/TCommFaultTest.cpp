@@ -3,7 +3,6 @@
 // escaping an event, as the panel's application does, and records them.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/ioctl.h>
 
 #include <QApplication>
@@ -19,6 +18,7 @@
 #include "serial/PanelLine.h"
 #include "serial/TComm.h"
 #include "tests/serial/FailingAllocation.h"
+#include "tests/support/ProcessCounts.h"
 #include "tests/support/PtyPair.h"
 
 namespace {
@@ -44,17 +44,6 @@ RecordingApplication* Application() {
 }
 
 constexpr int kEventTimeoutMs = 5000;
-
-int EntryCount(const char* directory) {
-    int count = 0;
-    if (DIR* dir = opendir(directory)) {
-        while (readdir(dir) != nullptr) {
-            ++count;
-        }
-        closedir(dir);
-    }
-    return count;
-}
 
 // Waits, without running the event loop, until the component's reader has taken every byte
 // the instrument sent, then for well over the read interval, so that the read has completed
@@ -135,8 +124,8 @@ TEST_F(TCommFaults, RunningOutOfMemoryAtAnyStepLeavesTheComponentClosed) {
     // thread the program creates.
     comm.StartComm();
     comm.StopComm();
-    const int descriptorsBefore = EntryCount("/proc/self/fd");
-    const int threadsBefore = EntryCount("/proc/self/task");
+    const int descriptorsBefore = OpenDescriptorCount();
+    const int threadsBefore = ThreadCount();
     std::set<std::string> seen;
     bool started = false;
     // Each allocation StartComm makes fails in turn, until it makes no more than are let
@@ -168,8 +157,8 @@ TEST_F(TCommFaults, RunningOutOfMemoryAtAnyStepLeavesTheComponentClosed) {
         EXPECT_FALSE(comm.IsOpen());
         EXPECT_FALSE(comm.WriteCommData("x", 1));
         // The device, the events and the parked workers are all gone again.
-        EXPECT_EQ(EntryCount("/proc/self/fd"), descriptorsBefore);
-        EXPECT_EQ(EntryCount("/proc/self/task"), threadsBefore);
+        EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+        EXPECT_EQ(ThreadCount(), threadsBefore);
     }
     ASSERT_TRUE(started);
     // The workers are ours to allocate: their steps fail with their own messages.

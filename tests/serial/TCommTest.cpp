@@ -1,7 +1,6 @@
 // TComm on pseudo-terminals: the master side plays the instrument.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -20,6 +19,7 @@
 #include "platform/SerialLineSettings.h"
 #include "serial/PanelLine.h"
 #include "serial/TComm.h"
+#include "tests/support/ProcessCounts.h"
 #include "tests/support/PtyPair.h"
 
 namespace {
@@ -82,6 +82,16 @@ std::string StartError(TComm& comm) {
     return "";
 }
 
+// Both lines of StartComm's error: the message, and below it the port and the reason.
+std::string StartErrorLines(TComm& comm) {
+    try {
+        comm.StartComm();
+    } catch (const ECommsError& error) {
+        return std::string(error.what()) + "\n" + error.Hint();
+    }
+    return "";
+}
+
 // Runs the system's flock tool on path without waiting for the lock: 0 when it got the
 // lock, 1 when the device was taken. Spawned without fork, which threads do not mix with.
 int RunFlockNonBlocking(const std::string& path) {
@@ -96,17 +106,6 @@ int RunFlockNonBlocking(const std::string& path) {
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int OpenDescriptorCount() {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir) != nullptr) {
-            ++count;
-        }
-        closedir(dir);
-    }
-    return count;
 }
 
 // Lowers the descriptor limit so that only `spare` more descriptors can be opened, until
@@ -142,25 +141,36 @@ class DescriptorLimit {
 
 }  // namespace
 
-TEST_F(TCommOnPty, StartFailuresRaiseTheirMessageAndLeaveNothingOpen) {
+TEST_F(TCommOnPty, StartFailuresRaiseTheirMessageWithThePortAndReasonAndLeaveNothingOpen) {
     QTemporaryFile regularFile;
     ASSERT_TRUE(regularFile.open());
+    const std::string file = regularFile.fileName().toStdString();
     const struct {
         std::string name;
-        const char* message;
+        std::string lines;
     } cases[] = {
-        {"COM7", "Error opening serial port"},  // no such device on this system
-        {"ttyNoSuchPort", "Error opening serial port"},
-        {"", "Error opening serial port"},
-        {regularFile.fileName().toStdString(), "File handle is not a comm handle "},
-        {"/dev/null", "Cannot setup comm buffer"},
-        {"null", "Cannot setup comm buffer"},  // a bare name is looked up under /dev/
+        // No such device on this system.
+        {"COM7",
+         "Error opening serial port\n/dev/COM7: no such device: is the adapter plugged in?"},
+        {"ttyNoSuchPort",
+         "Error opening serial port\n/dev/ttyNoSuchPort: no such device: is the adapter plugged "
+         "in?"},
+        // A stable name whose adapter was pulled.
+        {"/dev/serial/by-id/usb-pulled-if00-port0",
+         "Error opening serial port\n/dev/serial/by-id/usb-pulled-if00-port0: no such device: is "
+         "the adapter plugged in?"},
+        {"", "Error opening serial port\nno port chosen: pick one in the port dialog"},
+        {"/tmp", "Error opening serial port\n/tmp: is a directory"},
+        {file, "File handle is not a comm handle \n" + file + ": not a serial port"},
+        {"/dev/null", "Cannot setup comm buffer\n/dev/null: not a serial port"},
+        // A bare name is looked up under /dev/.
+        {"null", "Cannot setup comm buffer\n/dev/null: not a serial port"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int descriptorsBefore = OpenDescriptorCount();
         comm.SetCommName(c.name);
-        EXPECT_EQ(StartError(comm), c.message);
+        EXPECT_EQ(StartErrorLines(comm), c.lines);
         EXPECT_FALSE(comm.IsOpen());
         EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
         EXPECT_FALSE(comm.WriteCommData("x", 1));
@@ -173,7 +183,8 @@ TEST_F(TCommOnPty, StartFailuresRaiseTheirMessageAndLeaveNothingOpen) {
 
 TEST_F(TCommOnPty, StartOnAnOpenPortIsRefusedAndTheLinkKeepsWorking) {
     comm.StartComm();
-    EXPECT_EQ(StartError(comm), "This serial port already opened");
+    EXPECT_EQ(StartErrorLines(comm), "This serial port already opened\n" + pty.SlaveName() +
+                                         ": already open in this panel");
     EXPECT_TRUE(comm.IsOpen());
     ExpectLinkWorks(comm, pty);
 }
@@ -184,7 +195,8 @@ TEST_F(TCommOnPty, SecondOpenerIsRefusedInThisAndAnotherProcess) {
     TComm second;
     ConfigurePanelLine(second);
     second.SetCommName(pty.SlaveName());
-    EXPECT_EQ(StartError(second), "Error opening serial port");
+    EXPECT_EQ(StartErrorLines(second),
+              "Error opening serial port\n" + pty.SlaveName() + ": in use by another program");
     EXPECT_FALSE(second.IsOpen());
 
     // Another program that locks the device before use finds it taken.
@@ -356,11 +368,11 @@ TEST_F(TCommOnPty, NoDescriptorForTheCloseEventRaisesUnableToCreateEvent) {
     } catch (const ECommsError& error) {
         // Restored first: the sanitizers need a descriptor to check the exception object.
         limit.Restore();
-        message = error.what();
+        message = std::string(error.what()) + "\n" + error.Hint();
     }
     limit.Restore();
 
-    EXPECT_EQ(message, "Unable to create event");
+    EXPECT_EQ(message, "Unable to create event\n" + pty.SlaveName() + ": too many open files");
     EXPECT_FALSE(comm.IsOpen());
     comm.StartComm();  // the device was closed again
     ExpectLinkWorks(comm, pty);

@@ -112,6 +112,23 @@ TEST_P(LinkHealthTransitionTest, EntersExactlyTheseStates) {
 INSTANTIATE_TEST_SUITE_P(Events, LinkHealthTransitionTest, ::testing::ValuesIn(kTransitions),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LinkHealthTest, ARiseInTheComponentsDiscardCountIsOneUnreadableReply) {
+    LinkHealth health;
+    health.SessionStarted();
+    health.NoteDiscardedReceives(0);
+    health.NoteDiscardedReceives(5);
+    health.NoteDiscardedReceives(5);  // no new loss
+    health.NoteDiscardedReceives(9);
+    EXPECT_EQ(health.State(), LinkState::Live);
+    health.NoteDiscardedReceives(12);
+    EXPECT_EQ(health.State(), LinkState::Unreadable);
+    health.SessionStarted();  // a new port counts from 0 again
+    health.NoteDiscardedReceives(1);
+    health.NoteDiscardedReceives(2);
+    health.NoteDiscardedReceives(3);
+    EXPECT_EQ(health.State(), LinkState::Unreadable);
+}
+
 TEST(LinkHealthTest, RemembersTheLastReadableReplyOnThePlatformClock) {
     platform::VirtualClock clock(0xFFFFF000u);  // wraps during the test
     platform::ScopedClockOverride use(clock);

@@ -66,6 +66,35 @@ TEST_F(TrendWindowTest, AGapLeavesABreakInEveryDrawnLine) {
     EXPECT_EQ(chart().DrawnTraces(Series::Power).size(), 2);
 }
 
+TEST_F(TrendWindowTest, AGapThatLeftTheScreenLeavesNoLineBehind) {
+    // Reconnect after reconnect: each gap on screen breaks every line once more.
+    chart().SetPowerVisible(true);
+    for (int reconnect = 0; reconnect < 20; ++reconnect) {
+        session.Hold(12, 0.5, 8'000);
+        session.Outage(LinkState::Lost, 3'000);
+    }
+    session.Hold(12, 0.5, 8'000);
+    const auto linesDrawn = [this] {
+        qsizetype lines = 0;
+        for (Series series : {Series::Voltage, Series::Current, Series::Power}) {
+            lines += chart().DrawnTraces(series).size();
+        }
+        return lines;
+    };
+    chart().SetSpan(TrendSpan::OneMinute);
+    EXPECT_GT(linesDrawn(), 3 * 4);
+    EXPECT_EQ(chart().chart()->series().size(), linesDrawn()) << "lines kept beyond those drawn";
+
+    // Once the last gap has left the screen, one line a quantity is all there is.
+    session.Hold(12, 0.5, 70'000);
+    chart().Refresh();
+    EXPECT_EQ(linesDrawn(), 3);
+    EXPECT_EQ(chart().chart()->series().size(), 3);
+    // The whole history still draws every gap.
+    chart().SetSpan(TrendSpan::All);
+    EXPECT_EQ(chart().DrawnTraces(Series::Voltage).size(), 21);
+}
+
 TEST_F(TrendWindowTest, FollowsTheNewestSampleWithAtMostTwoPointsAColumn) {
     // A day at the polling rate in the span "all", filled while hidden to save the redraws.
     window.hide();
