@@ -1,13 +1,15 @@
 // Any reply under any identifier of the catalogue (and some outside it) reaches the real
 // target widgets through the dispatcher. Nothing may crash, and no widget may change but
-// the ones that identifier writes; a number target changes only for a reply that reads as
-// a whole number, to that number.
+// the ones that identifier writes; nothing changes for a reply that is not one line of
+// printable text; a number target changes only for a line that reads as a whole number, to
+// that number; a switch only for ON or OFF, the range only for LOW or HIGH.
 #include <QColor>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -99,6 +101,24 @@ void Reset(DispatcherRig& r) {
     UserQueueArgs->clear();
     r.connectionEvents.clear();
     r.clock.clearSleeps();
+    r.replyAttribution.Reset();  // no input is the rest of the one before
+}
+
+// The text of a reply that is exactly one line: printable ASCII ended by LF or CR LF.
+std::optional<std::string_view> LineOf(std::string_view reply) {
+    if (reply.empty() || reply.back() != '\n') {
+        return std::nullopt;
+    }
+    reply.remove_suffix(1);
+    if (!reply.empty() && reply.back() == '\r') {
+        reply.remove_suffix(1);
+    }
+    for (const char c : reply) {
+        if (c < 0x20 || c > 0x7E) {
+            return std::nullopt;
+        }
+    }
+    return reply;
 }
 
 // A whole number in the reply, as the instrument's number replies are read.
@@ -108,9 +128,14 @@ std::optional<double> NumberIn(std::string_view reply, bool& unclear) {
     return d.value ? std::optional<double>(*d.value) : std::nullopt;
 }
 
-// A number target: unchanged unless the reply is a whole number; then `check` holds.
+// A number target: unchanged unless the reply is one line holding a whole number; then
+// `check` holds.
 template <typename T, typename Check>
 void NumberTarget(std::string_view reply, const T& before, const T& after, Check check) {
+    if (!LineOf(reply)) {
+        Require(before == after);
+        return;
+    }
     bool unclear = false;
     const auto number = NumberIn(reply, unclear);
     if (number) {
@@ -147,18 +172,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each identifier's targets are checked, then copied over, so that the rest must be
     // untouched.
     Snapshot expected = before;
+    const std::optional<std::string_view> line = LineOf(reply);
+    // ON or OFF (for a switch), LOW or HIGH (for the range): anything else changes nothing.
+    const bool onOrOff = line == std::string_view("ON") || line == std::string_view("OFF");
+    const bool on = line == std::string_view("ON");
     switch (id) {
         case cmd::IdnQuery:
-            expected.devicePanel = after.devicePanel;
-            expected.aboutDevice = after.aboutDevice;
+            if (line && !line->empty()) {
+                expected.devicePanel = after.devicePanel;
+                expected.aboutDevice = after.aboutDevice;
+            }
             break;
         case cmd::SystVersQuery:
-            expected.scpiPanel = after.scpiPanel;
-            expected.aboutScpi = after.aboutScpi;
+            if (line && !line->empty()) {
+                expected.scpiPanel = after.scpiPanel;
+                expected.aboutScpi = after.aboutScpi;
+            }
             break;
         case cmd::ApplyQuery: {
             const auto fields = SplitReplyFields(reply);
-            bool whole = fields.size() == 2;
+            bool whole = line.has_value() && fields.size() == 2;
             bool unclear = false;
             for (std::size_t i = 0; whole && i < 2; ++i) {
                 const fuzzref::Decimal d = fuzzref::ReadDecimal(fields[i]);
@@ -216,34 +249,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expected.max2 = after.max2;
             break;
         case cmd::OutpQuery:
-            Require(after.outputLamp == (reply == "ON\n"));
-            expected.outputLamp = after.outputLamp;
-            expected.img2 = after.img2;
+            if (onOrOff) {
+                Require(after.outputLamp == on);
+                expected.outputLamp = after.outputLamp;
+                expected.img2 = after.img2;
+            }
             break;
         case cmd::VoltProtStatQuery:
-            expected.img1 = after.img1;
+            if (onOrOff) {
+                expected.img1 = after.img1;
+            }
             break;
         case cmd::CurrProtStatQuery:
-            expected.img3 = after.img3;
+            if (onOrOff) {
+                expected.img3 = after.img3;
+            }
             break;
         case cmd::VoltProtTripQuery:
-            Require(after.lamp1 == (reply == "ON\n"));
-            expected.lamp1 = after.lamp1;
-            expected.colour1 = after.colour1;
+            if (onOrOff) {
+                Require(after.lamp1 == on);
+                expected.lamp1 = after.lamp1;
+                expected.colour1 = after.colour1;
+            }
             break;
         case cmd::CurrProtTripQuery:
-            Require(after.lamp2 == (reply == "ON\n"));
-            expected.lamp2 = after.lamp2;
-            expected.colour2 = after.colour2;
+            if (onOrOff) {
+                Require(after.lamp2 == on);
+                expected.lamp2 = after.lamp2;
+                expected.colour2 = after.colour2;
+            }
             break;
         case cmd::VoltRangQuery:
-            Require(after.rangeVisible);
-            expected.rangePanel = after.rangePanel;
-            expected.rangeImage = after.rangeImage;
-            expected.rangeVisible = after.rangeVisible;
+            if (line == std::string_view("LOW") || line == std::string_view("HIGH")) {
+                Require(after.rangeVisible);
+                expected.rangePanel = after.rangePanel;
+                expected.rangeImage = after.rangeImage;
+                expected.rangeVisible = after.rangeVisible;
+            }
             break;
         case cmd::StatOperQuery: {
-            const auto status = reply.size() >= 2
+            const auto status = line && reply.size() >= 2
                                     ? fuzzref::ReadInteger(reply.substr(1, reply.size() - 2))
                                     : std::nullopt;
             if (status) {
@@ -257,7 +302,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case cmd::SystMemQuery: {
-            const auto slot = reply.empty()
+            const auto slot = !line || reply.empty()
                                   ? std::nullopt
                                   : fuzzref::ReadInteger(reply.substr(0, reply.size() - 1));
             if (slot) {
