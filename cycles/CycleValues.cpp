@@ -1,16 +1,12 @@
 #include "cycles/CycleValues.h"
 
-#include <cmath>
+#include "session/ReplyForms.h"
 
 namespace cycles {
 
-bool IsReading(double value) {
-    return std::isfinite(value) && std::fabs(value) < kNotAReadingMagnitude;
-}
-
 void CycleValues::Take(const samples::Sample& sample) {
     std::optional<double>& value = values_[samples::IndexOf(sample.quantity)];
-    if (IsReading(sample.value)) {
+    if (IsMeasuredValue(sample.value)) {
         value = sample.value;
     } else {
         value.reset();

@@ -12,15 +12,6 @@ namespace cycles {
 using samples::Quantity;
 using samples::QuantityValues;
 
-// SCPI instruments answer a measurement they cannot make with 9.9E+37 (overload, also
-// negative) or 9.91E+37 (not a number); a float parsed from a reply never gets nearer to
-// those without being one of them.
-inline constexpr double kNotAReadingMagnitude = 9.9e37;
-
-// Whether a value is something the instrument really measured: finite and short of the
-// instrument's overload and not-a-number codes.
-bool IsReading(double value);
-
 // Whether at least one of voltage, current and power is present: the condition for a
 // cycle's row in a recording.
 bool HasAnyMeasurement(const QuantityValues& values);

@@ -1,5 +1,6 @@
 #include "session/IndicatorLighting.h"
 
+#include "session/ReplyForms.h"
 #include "session/SessionControls.h"
 #include "widgets/TiLedRectangle.h"
 #include "widgets/TiSevenSegmentAnalog.h"
@@ -22,7 +23,7 @@ QString ReplyForDisplay(std::string_view reply) {
             text += QStringLiteral("\\n");
         } else if (byte == '\r') {
             text += QStringLiteral("\\r");
-        } else if (byte >= 0x20 && byte <= 0x7E) {
+        } else if (IsPrintableAscii(reply[i])) {
             text += QLatin1Char(static_cast<char>(byte));
         } else {
             text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));

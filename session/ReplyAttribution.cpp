@@ -1,5 +1,7 @@
 #include "session/ReplyAttribution.h"
 
+#include <algorithm>
+
 #include "session/ReplyForms.h"
 
 namespace {
@@ -14,13 +16,7 @@ bool IsStartOfALine(std::string_view reply) {
     if (EndsLine(reply)) {
         return false;
     }
-    for (const char c : reply) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte > 0x7E) {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(reply.begin(), reply.end(), IsPrintableAscii);
 }
 
 }  // namespace

@@ -6,19 +6,15 @@
 
 namespace {
 
-// SCPI's overload value is 9.9E+37 and its not-a-number 9.91E+37; a float reading of either
-// lands a little off, so anything from 9.9E+37 up in size is taken as one of them.
+// SCPI's overload value is 9.9E+37 and its not-a-number 9.91E+37; a float parsed from either
+// lands just above, never nearer without being one of them, so anything from 9.9E+37 up in
+// size is taken as one of them.
 constexpr double kScpiOverloadMagnitude = 9.9e37;
 
 // Queries the panel never polls, answered with a text and with numbers.
 constexpr CommandId kHotkeyQuery = 0x1401;   // :HOTK?
 constexpr CommandId kCurrentQuery = 0x1E02;  // :CURR?
 constexpr CommandId kVoltageQuery = 0x2502;  // :VOLT?
-
-bool IsPrintable(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte <= 0x7E;
-}
 
 }  // namespace
 
@@ -71,7 +67,7 @@ std::optional<std::string_view> OneLineText(std::string_view reply) {
         reply.remove_suffix(1);
     }
     for (const char c : reply) {
-        if (!IsPrintable(c)) {
+        if (!IsPrintableAscii(c)) {
             return std::nullopt;
         }
     }
@@ -107,6 +103,11 @@ bool FitsReplyForm(std::string_view reply, ReplyForm form) {
     return false;
 }
 
+bool IsPrintableAscii(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte <= 0x7E;
+}
+
 bool IsMeasuredValue(double value) {
-    return std::isfinite(value) && std::fabs(value) < kScpiOverloadMagnitude * (1 - 1e-6);
+    return std::isfinite(value) && std::fabs(value) < kScpiOverloadMagnitude;
 }

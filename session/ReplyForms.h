@@ -32,7 +32,11 @@ std::optional<std::string_view> OneLineText(std::string_view reply);
 // True when reply is one line in the given form.
 bool FitsReplyForm(std::string_view reply, ReplyForm form);
 
+// Printable ASCII, the blank included: what the instrument's lines are made of.
+bool IsPrintableAscii(char c);
+
 // The values with which SCPI instruments say that a measurement could not be made: 9.9E+37
 // for an overload (either sign) and 9.91E+37 for not-a-number. They, and anything not
-// finite, are shown as the instrument sent them but are not measured values.
+// finite, are shown as the instrument sent them but are not measured values. The one rule
+// for every reader of samples.
 bool IsMeasuredValue(double value);

@@ -1,6 +1,7 @@
 #include "trend/SampleFeed.h"
 
 #include "cycles/CycleValues.h"
+#include "session/ReplyForms.h"
 
 namespace trend {
 
@@ -10,7 +11,7 @@ SampleFeed::SampleFeed(SampleStore& store, EnergyCounters& counters, MarkerLog& 
 
 void SampleFeed::OnSample(const samples::Sample& sample) {
     const std::int64_t t = sample.time.steadyMs;
-    const bool reading = cycles::IsReading(sample.value);
+    const bool reading = IsMeasuredValue(sample.value);
     if (const auto series = SeriesFor(sample.quantity)) {
         if (!reading) {
             // Missing for this cycle: the cycle's end breaks the line.
