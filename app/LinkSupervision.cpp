@@ -22,13 +22,17 @@
 
 namespace {
 
+// "1 setting", "3 settings".
+QString SettingsCount(int settings) {
+    return QStringLiteral("%1 %2").arg(settings).arg(settings == 1 ? QStringLiteral("setting")
+                                                                   : QStringLiteral("settings"));
+}
+
 QString LostText(int settingsDropped) {
     if (settingsDropped == 0) {
         return QStringLiteral("Connection lost");
     }
-    return QStringLiteral("Connection lost: %1 %2 not sent")
-        .arg(settingsDropped)
-        .arg(settingsDropped == 1 ? QStringLiteral("setting") : QStringLiteral("settings"));
+    return QStringLiteral("Connection lost: %1 not sent").arg(SettingsCount(settingsDropped));
 }
 
 }  // namespace
@@ -248,12 +252,10 @@ void LinkSupervision::CheckForPort() {
         reconnectText_ = settingsDroppedInLoss_ == 0
                              ? QString()
                              : QStringLiteral(
-                                   "Reconnected by itself at %1; %2 %3 asked for while the line "
-                                   "was lost not sent")
-                                   .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
-                                   .arg(settingsDroppedInLoss_)
-                                   .arg(settingsDroppedInLoss_ == 1 ? QStringLiteral("setting")
-                                                                    : QStringLiteral("settings"));
+                                   "Reconnected by itself at %1; %2 asked for while the line was "
+                                   "lost not sent")
+                                   .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
+                                        SettingsCount(settingsDroppedInLoss_));
     }
 }
 
