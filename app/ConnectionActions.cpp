@@ -9,7 +9,7 @@
 #include "scpi/Scpi.h"
 #include "serial/TComm.h"
 #include "session/Scheduler.h"
-#include "session/SessionState.h"
+#include "session/Session.h"
 #include "widgets/StatusPanels.h"
 #include "widgets/TStatusBar.h"
 
@@ -28,7 +28,7 @@ void TForm1::act_connectExecute() {
     cm1->StopComm();
     cm1->StartComm();  // an error here ends the action and is shown to the operator
     linkSupervision_->SessionStarting();
-    SessionPhase = kSessionSynchronising;
+    session_->Begin();
     ApplyConnectionState(ConnectionState::Synchronising, *this);
     act_cmd_timer->trigger();
 }
@@ -41,7 +41,7 @@ void TForm1::act_disconnectExecute() {
     platform::Sleep(kPauseBeforeCloseMs);
     cm1->StopComm();
     ApplyStatusAndGroupsOf(ConnectionState::Disconnected, *this);
-    LinkConfirmed = 0;
+    session_->End();
     linkSupervision_->SessionEnded();
 }
 
@@ -52,6 +52,7 @@ void TForm1::act_connect_okExecute() {
 
 void TForm1::act_connect_errorExecute() {
     ApplyConnectionState(ConnectionState::LinkFailed, *this);
+    session_->LinkFailed();
     linkSupervision_->ConnectFailed();
 }
 

@@ -1,6 +1,5 @@
 #include "app/LinkSupervision.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -10,12 +9,9 @@
 
 #include "platform/SerialDevice.h"
 #include "serial/TComm.h"
-#include "session/CommandQueue.h"
-#include "session/MeasurementSamples.h"
 #include "session/PictureIndices.h"
-#include "session/Scheduler.h"
+#include "session/Session.h"
 #include "session/SessionState.h"
-#include "session/Unit5.h"
 #include "widgets/StatusPanels.h"
 #include "widgets/TStatusBar.h"
 #include "widgets/TiSevenSegmentAnalog.h"
@@ -37,16 +33,15 @@ QString LostText(int settingsDropped) {
 
 }  // namespace
 
-LinkSupervision::LinkSupervision(const SessionControls& controls, WindowHooks hooks,
-                                 QObject* parent)
-    : QObject(parent), controls_(controls), hooks_(std::move(hooks)), lighting_(controls) {
-    health_.OnStateChange = [this](LinkState state) {
-        Refresh();
-        // A history keeps only what the instrument measured while the picture was live.
-        if (controls_.samples != nullptr) {
-            controls_.samples->LinkStateChanged(state);
-        }
-    };
+LinkSupervision::LinkSupervision(const SessionControls& controls, Session& session,
+                                 WindowHooks hooks, QObject* parent)
+    : QObject(parent),
+      controls_(controls),
+      session_(session),
+      hooks_(std::move(hooks)),
+      lighting_(controls) {
+    connect(&session_, &Session::linkStateChanged, this, [this] { Refresh(); });
+    connect(&session_, &Session::lineLost, this, &LinkSupervision::ShowLoss);
     // A coarse once-a-second check: an idle panel waiting for its port costs nothing.
     watch_.setInterval(kPortCheckMs);
     watch_.setTimerType(Qt::CoarseTimer);
@@ -56,20 +51,22 @@ LinkSupervision::LinkSupervision(const SessionControls& controls, WindowHooks ho
     }
 }
 
+const LinkHealth& LinkSupervision::Health() const {
+    return session_.Health();
+}
+
 void LinkSupervision::SessionStarting() {
     EndWatch();
     confirmed_ = false;
     connectFailureText_.clear();
     reconnectText_.clear();
-    attribution_.Reset();
     lighting_.Reset();
-    health_.SessionStarted();
 }
 
 void LinkSupervision::LinkShownConfirmed() {
     confirmed_ = true;
     connectFailureText_.clear();
-    if (health_.State() == LinkState::Live) {
+    if (Health().State() == LinkState::Live) {
         warningShown_ = false;
         SetReadoutsLit(true);
     } else {
@@ -83,17 +80,16 @@ void LinkSupervision::SessionEnded() {
     warningShown_ = false;
     connectFailureText_.clear();
     reconnectText_.clear();
-    health_.SessionEnded();
     SetReadoutsLit(true);
 }
 
 void LinkSupervision::ConnectFailed() {
     // A loss says so itself; a connect the operator left running says nothing until it ends.
-    if (confirmed_ || health_.State() == LinkState::Lost || SessionPhase != kSessionPolling) {
+    if (confirmed_ || Health().State() == LinkState::Lost || SessionPhase != kSessionPolling) {
         return;
     }
     const QString line = LineDescription();
-    switch (health_.State()) {
+    switch (Health().State()) {
         case LinkState::Late:
             connectFailureText_ =
                 QStringLiteral(
@@ -131,31 +127,12 @@ QString LinkSupervision::LineDescription() const {
         .arg(stopBits);
 }
 
-void LinkSupervision::LineLost() {
-    // Both workers may ask; a hang-up after disconnecting concerns no session.
-    const LinkState before = health_.State();
-    if (before == LinkState::Disconnected || before == LinkState::Lost) {
-        return;
-    }
-    health_.LineLost();
-    DisarmCmdTimer(controls_);
-    controls_.act_connect_error->trigger();
-    // A setting asked for before the loss must not reach the instrument minutes later.
-    const int dropped = DropUserCommands();
+void LinkSupervision::ShowLoss(int settingsNotSent) {
     settingsDroppedInLoss_ = 0;
     reconnectText_.clear();
-    if (controls_.Form5 != nullptr) {
-        controls_.Form5->close();
-    }
-    // The next connect, by hand or by the watch, starts a whole new synchronisation.
-    SessionPhase = kSessionIdle;
-    SyncIndex = 0;
-    LinkConfirmed = 0;
     confirmed_ = false;
-    // Closing the dead device lets the system give the returning one the same name.
     watchedPort_ = controls_.cm1->CommName();
-    controls_.cm1->StopComm();
-    ShowWarning(LostText(dropped));
+    ShowWarning(LostText(settingsNotSent));
     watch_.start();
 }
 
@@ -164,7 +141,7 @@ QString LinkSupervision::ToolTipText() const {
         return !connectFailureText_.isEmpty() ? connectFailureText_ : reconnectText_;
     }
     const QString warning = controls_.stat1->PanelText(widgets::kLinkPanel);
-    const std::optional<std::uint32_t> sinceMs = health_.MsSinceLastGoodReply();
+    const std::optional<std::uint32_t> sinceMs = Health().MsSinceLastGoodReply();
     if (!sinceMs) {
         return warning + QStringLiteral("\nNo reply since connecting");
     }
@@ -190,7 +167,7 @@ bool LinkSupervision::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LinkSupervision::Refresh() {
-    switch (health_.State()) {
+    switch (Health().State()) {
         case LinkState::Silent:
             if (confirmed_) {
                 ShowWarning(QStringLiteral("No reply from instrument"));
@@ -245,7 +222,7 @@ void LinkSupervision::CheckForPort() {
     }
     // Nothing asked for while the line was gone is sent once it is back: the operator may
     // have clicked at a panel that showed no live instrument.
-    settingsDroppedInLoss_ += DropUserCommands();
+    settingsDroppedInLoss_ += session_.DropQueue();
     // A device node that is back but not yet usable is tried again at the next check.
     if (hooks_.tryConnectQuietly()) {
         EndWatch();

@@ -2,7 +2,9 @@
 // What the main window shows of the link's health, on top of the connection states: a red
 // cross and a warning in panel 0 with unlit read-outs while the picture is not live, a tool
 // tip saying since when, and, after a loss the operator did not cause, a watch for the same
-// port to come back. It sends nothing itself; a reconnect is the main window's own connect.
+// port to come back. A view of the session's signals: it sends nothing and writes no session
+// state; a reconnect is the main window's own connect, and the queue is emptied by asking
+// the session.
 
 #include <QObject>
 #include <QString>
@@ -12,8 +14,9 @@
 
 #include "session/IndicatorLighting.h"
 #include "session/LinkHealth.h"
-#include "session/ReplyAttribution.h"
 #include "session/SessionControls.h"
+
+class Session;
 
 class LinkSupervision : public QObject {
     Q_OBJECT
@@ -27,12 +30,12 @@ class LinkSupervision : public QObject {
         std::function<void()> showConnected;
     };
 
-    // controls must stay valid for the lifetime of this object (the main window owns both).
-    LinkSupervision(const SessionControls& controls, WindowHooks hooks, QObject* parent = nullptr);
+    // controls and session must stay valid for the lifetime of this object (the main window
+    // owns all three).
+    LinkSupervision(const SessionControls& controls, Session& session, WindowHooks hooks,
+                    QObject* parent = nullptr);
 
-    LinkHealth& Health() { return health_; }
-    const LinkHealth& Health() const { return health_; }
-    ReplyAttribution& Attribution() { return attribution_; }
+    const LinkHealth& Health() const;
     IndicatorLighting& Lighting() { return lighting_; }
 
     // Hooks of the connection actions.
@@ -41,9 +44,6 @@ class LinkSupervision : public QObject {
     void SessionEnded();        // act_disconnect
     // act_connect_error: the link was not confirmed (or the line was lost).
     void ConnectFailed();
-
-    // cm1's hang-up request: the line is gone.
-    void LineLost();
 
     bool WatchingForPort() const { return watch_.isActive(); }
     // Panel 0's tool tip: the warning and since when, why a connect failed, or what an
@@ -57,6 +57,8 @@ class LinkSupervision : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The session lost the line and closed the port.
+    void ShowLoss(int settingsNotSent);
     void Refresh();
     void ShowWarning(const QString& text);
     void SetReadoutsLit(bool lit);
@@ -65,9 +67,8 @@ class LinkSupervision : public QObject {
     void EndWatch();
 
     const SessionControls& controls_;
+    Session& session_;
     WindowHooks hooks_;
-    LinkHealth health_;
-    ReplyAttribution attribution_;
     IndicatorLighting lighting_;
     QTimer watch_;
     std::string watchedPort_;

@@ -17,7 +17,7 @@
 #include "serial/Com_config.h"
 #include "serial/TComm.h"
 #include "session/MeasurementSamples.h"
-#include "session/Scheduler.h"
+#include "session/Session.h"
 #include "widgets/TFlatSpinEditFloat.h"
 #include "widgets/TStateImage.h"
 #include "widgets/TStatusBar.h"
@@ -47,14 +47,16 @@ void TForm1::FillControls() {
     controls_.btn20 = btn20;
     controls_.stat1 = stat1;
 
-    samples_ = std::make_unique<samples::SamplePublisher>();
-    controls_.samples = samples_.get();
+    session_ = new Session(controls_, this);
     linkSupervision_ = new LinkSupervision(
-        controls_, {[this] { return TryConnectQuietly(); }, [this] { ShowLinkConfirmed(); }}, this);
-    controls_.linkHealth = &linkSupervision_->Health();
-    controls_.replyAttribution = &linkSupervision_->Attribution();
+        controls_, *session_,
+        {[this] { return TryConnectQuietly(); }, [this] { ShowLinkConfirmed(); }}, this);
     controls_.indicatorLighting = &linkSupervision_->Lighting();
-    history_ = new PanelHistory(*samples_, *stat1, this);
+    history_ = new PanelHistory(session_->Samples(), *stat1, this);
+}
+
+samples::SamplePublisher& TForm1::Samples() const {
+    return session_->Samples();
 }
 
 void TForm1::OnAction(QAction* action, std::function<void()> handler) {
@@ -74,9 +76,9 @@ void TForm1::BindHandlers() {
             history_->SetInstrument(about_->Label3->text());
         }
     });
-    OnAction(act_cmd_timer, [this] { SchedulerTick(controls_); });
+    OnAction(act_cmd_timer, [this] { session_->Tick(); });
     // The timer's tick, unlike a reply's, tells the link's health a reply is missing.
-    connect(cmd_timer, &QTimer::timeout, this, [this] { cmd_timerTimer(controls_); });
+    connect(cmd_timer, &QTimer::timeout, this, [this] { session_->TimerExpired(); });
 
     connect(btn16, &QToolButton::clicked, act_connect, &QAction::trigger);
     connect(btn1, &QToolButton::clicked, act_disconnect, &QAction::trigger);
@@ -94,7 +96,7 @@ void TForm1::BindHandlers() {
     };
     cm1->OnRequestHangup = [this](TComm*) {
         if (!closed_) {
-            linkSupervision_->LineLost();
+            session_->LineLost();
         }
     };
     stat1->OnDrawPanel = [this](TStatusBar* bar, QPainter& canvas, int panel, const QRect& rect) {

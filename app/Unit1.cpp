@@ -8,14 +8,13 @@
 
 #include "app/About.h"
 #include "app/ConnectionStates.h"
+#include "app/LinkSupervision.h"
 #include "app/PanelHistory.h"
 #include "app/Pictures.h"
 #include "serial/Com_config.h"
 #include "serial/TComm.h"
-#include "session/Dispatcher.h"
-#include "session/MeasurementSamples.h"
 #include "session/PictureIndices.h"
-#include "session/SessionReset.h"
+#include "session/Session.h"
 #include "session/SessionState.h"
 #include "widgets/StatusPanels.h"
 #include "widgets/TStatusBar.h"
@@ -44,11 +43,14 @@ TForm1::~TForm1() {
         cm1->OnRequestHangup = nullptr;
         cm1->StopComm();
     }
-    // The trend window and the recorder observe the publisher, which goes with this window's
-    // members, before the children are deleted.
+    // The trend window and the recorder observe the session's publisher: they go first. The
+    // session then goes while controls_, through which its parts are reached, still exists.
     delete history_;
     history_ = nullptr;
-    controls_.samples = nullptr;
+    delete linkSupervision_;
+    linkSupervision_ = nullptr;
+    delete session_;
+    session_ = nullptr;
     if (Form1 == this) {
         Form1 = nullptr;
     }
@@ -86,7 +88,7 @@ void TForm1::FormCreate() {
 
 void TForm1::FormShow() {
     ApplyConnectionState(ConnectionState::StartUp, *this);
-    ResetSession();
+    session_->Reset();
 }
 
 void TForm1::FormClose() {
@@ -118,7 +120,7 @@ void TForm1::cm1ReceiveData(TComm*, const char* Buffer, std::uint16_t BufferLeng
     if (closed_ || !SessionListsExist()) {
         return;
     }
-    DispatchReply(controls_, Buffer, BufferLength);
+    session_->Receive(Buffer, BufferLength);
 }
 
 void TForm1::stat1DrawPanel(TStatusBar* StatusBar, QPainter& Canvas, int Panel, const QRect&) {

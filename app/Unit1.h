@@ -33,6 +33,7 @@ class TStateImage;
 class TStatusBar;
 class TToolImageButton;
 class PanelHistory;
+class Session;
 namespace samples {
 class SamplePublisher;
 }
@@ -52,8 +53,10 @@ class TForm1 : public QWidget {
     const SessionControls& Controls() const { return controls_; }
     // Whether the picture is live, and the watch for a lost port.
     LinkSupervision& Supervision() const { return *linkSupervision_; }
+    // The device session: what the instrument reported, its requests and its events.
+    Session& DeviceSession() const { return *session_; }
     // Every value the session accepts, for the trend window and the recorder.
-    samples::SamplePublisher& Samples() const { return *samples_; }
+    samples::SamplePublisher& Samples() const;
     // The trend window and the recording.
     PanelHistory& History() const { return *history_; }
 
@@ -179,7 +182,7 @@ class TForm1 : public QWidget {
     void ShowLinkConfirmed();
 
     SessionControls controls_;
-    std::unique_ptr<samples::SamplePublisher> samples_;
+    Session* session_ = nullptr;                  // child of this window
     LinkSupervision* linkSupervision_ = nullptr;  // child of this window
     PanelHistory* history_ = nullptr;             // child of this window
     TForm2* about_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
+#include "session/TickSpan.h"
 
 bool HoldsForeignBytes(std::string_view reply) {
     return std::any_of(reply.begin(), reply.end(), [](char c) {
@@ -93,8 +94,7 @@ std::optional<std::uint32_t> LinkHealth::MsSinceLastGoodReply() const {
     if (!lastGoodReplyTick_) {
         return std::nullopt;
     }
-    // Unsigned subtraction stays right across the 32-bit wrap of the tick count.
-    return platform::GetTickCount() - *lastGoodReplyTick_;
+    return TicksBetween(*lastGoodReplyTick_, platform::GetTickCount());
 }
 
 void LinkHealth::Reassess() {

@@ -58,14 +58,7 @@ void SamplePublisher::RemoveObserver(SampleObserver* observer) {
 }
 
 SampleTime SamplePublisher::Now() {
-    const std::uint32_t tick = platform::GetTickCount();
-    // Unsigned subtraction stays right across the 32-bit wrap of the tick count.
-    if (tickSeen_) {
-        steadyMs_ += static_cast<std::uint32_t>(tick - lastTick_);
-    }
-    tickSeen_ = true;
-    lastTick_ = tick;
-    return {steadyMs_, platform::WallClockMs()};
+    return {steady_.Advance(platform::GetTickCount()), platform::WallClockMs()};
 }
 
 void SamplePublisher::Publish(Quantity quantity, double value) {

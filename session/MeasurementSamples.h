@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "session/LinkHealth.h"
+#include "session/TickSpan.h"
 
 namespace samples {
 
@@ -110,9 +111,7 @@ class SamplePublisher {
     std::vector<SampleObserver*> observers_;
     QuantityValues latest_{};
     bool live_ = false;
-    bool tickSeen_ = false;
-    std::uint32_t lastTick_ = 0;
-    std::int64_t steadyMs_ = 0;
+    SteadyTicks steady_;
 };
 
 // The gap reason for a state that is not live.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "session/ReplyForms.h"
+#include "session/TickSpan.h"
 
 namespace {
 
@@ -66,8 +67,8 @@ ReplyOwner ReplyAttribution::Attribute(std::string_view reply, std::uint32_t now
 }
 
 void ReplyAttribution::GiveUpOlderThanHorizon(std::uint32_t now) {
-    // Unsigned subtraction stays right across the 32-bit wrap of the tick count.
-    while (!overtaken_.empty() && now - overtaken_.front().tick > kLateReplyHorizonMs) {
+    while (!overtaken_.empty() &&
+           TicksBetween(overtaken_.front().tick, now) > kLateReplyHorizonMs) {
         overtaken_.pop_front();
     }
 }

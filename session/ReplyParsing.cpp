@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "session/ReplyForms.h"
+
 namespace {
 
 bool IsDigit(char c) {
@@ -212,4 +214,8 @@ std::optional<std::int32_t> ParseMemoryReply(std::string_view reply) {
 QString LimitsCaption(double voltageMax, double currentMax) {
     // QString::asprintf formats numbers in the C locale.
     return QString::asprintf("DC Power Supply      %.3fV,%3fA", voltageMax, currentMax);
+}
+
+bool IsLowRangeReply(std::string_view reply) {
+    return OneLineText(reply) == std::string_view("LOW");
 }

@@ -49,6 +49,10 @@ std::optional<std::int32_t> ParseOperationStatusReply(std::string_view reply);
 // ":SYST:MEM?": the reply without its last character, as an integer.
 std::optional<std::int32_t> ParseMemoryReply(std::string_view reply);
 
+// ":VOLT:RANG?": true when the reply is the one line "LOW", the instrument's low range; any
+// other range word means the high range.
+bool IsLowRangeReply(std::string_view reply);
+
 // The main window caption once the instrument has reported its limits, formatted with C
 // printf rules whatever the locale: "%.3f" for the voltage and "%3f" (six decimals) for the
 // current.

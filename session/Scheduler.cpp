@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QLabel>
 #include <QTimer>
+#include <optional>
 
 #include "scpi/CommandCatalogue.h"
 #include "scpi/Scpi.h"
+#include "session/CommandQueue.h"
 #include "session/LinkHealth.h"
 #include "session/ReplyAttribution.h"
+#include "session/SessionEvents.h"
 #include "session/SessionState.h"
 #include "session/Unit5.h"
 
@@ -41,12 +44,12 @@ void Fill(QStringList& list, const CommandId (&ids)[N]) {
     }
 }
 
-void Send(const SessionControls& controls, const QString& idText, const QString& argument) {
-    bool isNumber = false;
-    const CommandId id = idText.toInt(&isNumber);
-    if (!isNumber) {
+void Send(const SessionControls& controls, const QString& entry, const QString& argument) {
+    const std::optional<CommandId> entryId = QueueEntryId(entry);
+    if (!entryId) {
         return;
     }
+    const CommandId id = *entryId;
     const CommandRow* row = FindCommand(id);
     SendCommand(*controls.cm1, id, argument.toLatin1().toStdString());
     if (controls.replyAttribution != nullptr && row != nullptr && row->routed) {
@@ -94,9 +97,12 @@ bool PollingTick(const SessionControls& controls) {
         }
         return false;
     }
-    const QString id = UserQueue->takeFirst();
+    const QString entry = UserQueue->takeFirst();
     const QString argument = UserQueueArgs->takeFirst();
-    Send(controls, id, argument);
+    Send(controls, entry, argument);
+    if (controls.events != nullptr) {
+        controls.events->QueuedCommandSent(entry);
+    }
     TForm5* form = controls.Form5;
     if (form->isVisible()) {
         AddDot(form);
@@ -130,6 +136,9 @@ void FillPollList() {
 void cmd_timerTimer(const SessionControls& controls) {
     if (controls.linkHealth != nullptr) {
         controls.linkHealth->CommandUnanswered();
+    }
+    if (controls.events != nullptr) {
+        controls.events->CommandUnanswered();
     }
     controls.act_cmd_timer->trigger();
 }

@@ -1,13 +1,16 @@
 #pragma once
 // What the device session reads and writes outside itself, handed over by the main window
 // as named controls and actions, so the scheduler and the dispatcher can also run on bare
-// widgets in tests. Nothing here is owned: the main window owns every pointee.
+// widgets in tests. Nothing here is owned: the main window and its session object own every
+// pointee.
 
 class QAction;
 class QLabel;
 class QTimer;
 class QWidget;
 class IndicatorLighting;
+class SessionEvents;
+struct InstrumentState;
 class LinkHealth;
 class ReplyAttribution;
 class TComm;
@@ -46,6 +49,11 @@ struct SessionControls {
     ReplyAttribution* replyAttribution = nullptr;
     // Lights each read-out by whether its own last reply could be read; optional.
     IndicatorLighting* indicatorLighting = nullptr;
+    // Told of each queued command sent, each reply applied, each cycle and the confirmation:
+    // the session object, which tells its observers and the owners of requests; optional.
+    SessionEvents* events = nullptr;
+    // Mirrors every reply the dispatcher applies to the controls; optional.
+    InstrumentState* instrument = nullptr;
 
     // The progress window shown while synchronising and during a recall read-back.
     TForm5* Form5 = nullptr;
