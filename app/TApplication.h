@@ -2,6 +2,12 @@
 // The application object: owns the program's windows (created in order, destroyed in
 // reverse at exit) and shows any error that escapes an event handler in the standard
 // error message box, after which the event loop goes on.
+//
+// Errors in the application: this is where an exception ends. The only one an action lets
+// escape is the serial component's `ECommsError` from opening the port in act_connect (the
+// operator must read why the port would not open); everything else the layers below report
+// as a value (a link state, a request's outcome, a bool with a reason text for files and
+// options) and the windows show it where it belongs.
 
 #include <QApplication>
 #include <QString>

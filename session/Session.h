@@ -12,6 +12,13 @@
 // requests ended.
 //
 // Lives on the GUI thread, as the controls do.
+//
+// Errors in the session: nothing here throws or returns an error code. What goes wrong on the
+// link is a state of the instrument, not of the program: a reply that cannot be read is an
+// unreadable reading, a missing one an unanswered command, both counted by the link's
+// health; a lost line is the serial component's hang-up request; a request that could not
+// be done ends with its outcome and reason. Only act_connect's opening of the port can
+// raise (`ECommsError`), and that passes through to the action's error message.
 
 #include <QObject>
 #include <QString>
@@ -57,7 +64,8 @@ class Session : public QObject, private SessionEvents {
     void LineLost();                                // cm1's hang-up request: the line is gone
 
     // Empties the queue, so nothing asked for so far is sent later; requests of other
-    // origins are reported dropped. Returns the settings removed (queueDropped tells too).
+    // origins are reported dropped. Returns the operator's settings removed (queueDropped
+    // tells too).
     int DropQueue();
 
     // Queues a command for origin, behind everything already queued; its read-back, if its
@@ -80,7 +88,8 @@ class Session : public QObject, private SessionEvents {
     void pollingCycleComplete();
     // A request of another origin ended.
     void requestDone(RequestNumber number, RequestOrigin origin, const RequestResult& result);
-    // The queue was emptied; settings: how many settings in it were not sent.
+    // The queue was emptied; settings: how many of the operator's settings in it were not
+    // sent (requests of other origins are told to their owners).
     void queueDropped(int settings);
     // The line was lost and the port closed; settingsNotSent: as queueDropped told.
     void lineLost(int settingsNotSent);
