@@ -184,7 +184,7 @@ void Session::HealthChanged(LinkState state) {
     emit linkStateChanged(state, ReasonFor(state));
 }
 
-void Session::Conclude(RequestNumber number, RequestResult result) {
+void Session::Conclude(RequestNumber number, const RequestResult& result) {
     const auto found = pending_.find(number);
     if (found == pending_.end()) {
         return;
@@ -194,13 +194,13 @@ void Session::Conclude(RequestNumber number, RequestResult result) {
     emit requestDone(number, origin, result);
 }
 
-void Session::ConcludeInFlight(RequestResult result) {
+void Session::ConcludeInFlight(const RequestResult& result) {
     if (!inFlight_) {
         return;
     }
     const RequestNumber number = inFlight_->number;
     inFlight_.reset();
-    Conclude(number, std::move(result));
+    Conclude(number, result);
 }
 
 void Session::DropRequests(const QString& reason) {

@@ -112,8 +112,8 @@ class Session : public QObject, private SessionEvents {
     void LinkConfirmedNow() override;
 
     void HealthChanged(LinkState state);
-    void Conclude(RequestNumber number, RequestResult result);
-    void ConcludeInFlight(RequestResult result);
+    void Conclude(RequestNumber number, const RequestResult& result);
+    void ConcludeInFlight(const RequestResult& result);
     // Reports every request of another origin dropped, removing its queue entries.
     void DropRequests(const QString& reason);
     void RefuseLater(RequestNumber number, RequestOrigin origin, const QString& reason);
