@@ -153,19 +153,17 @@ void Session::QueuedCommandSent(const QString& entry) {
 
 void Session::CommandUnanswered() {
     if (inFlight_) {
-        ConcludeInFlight({inFlight_->expectsReply ? RequestOutcome::Unanswered
-                                                  : RequestOutcome::Sent,
-                          {},
-                          {}});
+        ConcludeInFlight(
+            {inFlight_->expectsReply ? RequestOutcome::Unanswered : RequestOutcome::Sent, {}, {}});
     }
 }
 
 void Session::ReplyApplied(CommandId id, ReplyReading reading, std::string_view reply) {
     const QString text = QString::fromLatin1(reply.data(), static_cast<qsizetype>(reply.size()));
-    ConcludeInFlight({reading == ReplyReading::Readable ? RequestOutcome::Answered
-                                                        : RequestOutcome::Unreadable,
-                      text,
-                      {}});
+    ConcludeInFlight(
+        {reading == ReplyReading::Readable ? RequestOutcome::Answered : RequestOutcome::Unreadable,
+         text,
+         {}});
     emit replyApplied(id, reading);
 }
 
