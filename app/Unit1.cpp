@@ -44,7 +44,7 @@ TForm1::~TForm1() {
         cm1->OnRequestHangup = nullptr;
         cm1->StopComm();
     }
-    // The trend window and the recorder observe the publisher, which goes with this window's
+    // The history and the recorder observe the publisher, which goes with this window's
     // members, before the children are deleted.
     delete history_;
     history_ = nullptr;
