@@ -6,29 +6,24 @@
 #include <QPushButton>
 
 #include "ProgramInfo.h"
+#include "widgets/PixelFont.h"
 
 TForm2* Form2 = nullptr;
 
 namespace {
 // The window's size with its frame.
 constexpr QSize kOuterSize(411, 256);
-
-QFont PixelFont(int pixels) {
-    QFont font;
-    font.setPixelSize(pixels);
-    return font;
-}
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("Form2");
     setWindowTitle("about");
     resize(kOuterSize);  // until the window system tells the frame's size
-    setFont(PixelFont(11));
+    setFont(widgets::PixelFont(11));
 
     StaticText1 = new QLabel("DC Power Supply", this);
     StaticText1->setObjectName("StaticText1");
-    StaticText1->setFont(PixelFont(32));
+    StaticText1->setFont(widgets::PixelFont(32));
     StaticText1->setGeometry(24, 16, 363, 44);
     StaticText1->setAlignment(Qt::AlignCenter);
 
@@ -41,9 +36,9 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     };
     // The device row has the large font; the SCPI row keeps the window's.
     Label1 = makeLabel("Label1", "Device Version:", QRect(24, 76, 130, 22));
-    Label1->setFont(PixelFont(16));
+    Label1->setFont(widgets::PixelFont(16));
     Label3 = makeLabel("Label3", QString(), QRect(156, 76, 240, 44));
-    Label3->setFont(PixelFont(16));
+    Label3->setFont(widgets::PixelFont(16));
     Label3->setWordWrap(true);
     Label2 = makeLabel("Label2", "SCPI Version:", QRect(24, 124, 130, 22));
     Label4 = makeLabel("Label4", QString(), QRect(156, 124, 240, 22));
@@ -58,7 +53,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     btn1 = new QPushButton("ok", this);
     btn1->setObjectName("btn1");
-    btn1->setFont(PixelFont(16));
+    btn1->setFont(widgets::PixelFont(16));
     btn1->setGeometry(160, 200, 91, 32);
     connect(btn1, &QPushButton::clicked, this, &TForm2::btn1Click);
 }

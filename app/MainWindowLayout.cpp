@@ -16,6 +16,7 @@
 #include "session/PictureIndices.h"
 #include "widgets/MeasurementReadout.h"
 #include "widgets/PanelLamps.h"
+#include "widgets/PixelFont.h"
 #include "widgets/SetpointEdit.h"
 #include "widgets/StatusPanels.h"
 #include "widgets/SwitchPictures.h"
@@ -34,13 +35,6 @@ constexpr int kToolbarHeight = 76;
 constexpr int kStatusBarHeight = 22;
 constexpr int kToolButtonSize = 73;
 
-QFont PixelFont(int pixels, bool bold = false) {
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 }  // namespace
 
 void TForm1::CreateLayout() {
@@ -50,7 +44,7 @@ void TForm1::CreateLayout() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
-    setFont(PixelFont(11));
+    setFont(widgets::PixelFont(11));
 
     CreateComponents();
     CreateActions();
@@ -142,13 +136,13 @@ void TForm1::CreateClientPanel() {
 void TForm1::CreateMeasurementGroup(QWidget* panel) {
     grp1 = new QGroupBox("Measurement", panel);
     grp1->setObjectName("grp1");
-    grp1->setFont(PixelFont(16));
+    grp1->setFont(widgets::PixelFont(16));
     grp1->setGeometry(6, 4, kClientWidth - 12, 118);
 
     const int columnWidth = (kClientWidth - 12) / 3;
     auto makeLabel = [this](const QString& text, int x, int y, int pixels) {
         auto* label = new QLabel(text, grp1);
-        label->setFont(PixelFont(pixels, pixels > 16));
+        label->setFont(widgets::PixelFont(pixels, pixels > 16));
         label->move(x, y);
         label->adjustSize();
         return label;
@@ -191,7 +185,7 @@ void TForm1::CreateMeasurementGroup(QWidget* panel) {
 void TForm1::CreateParamsGroup(QWidget* panel) {
     grp2 = new QGroupBox("Params Set", panel);
     grp2->setObjectName("grp2");
-    grp2->setFont(PixelFont(16));
+    grp2->setFont(widgets::PixelFont(16));
     grp2->setGeometry(6, 126, 456, 170);
     grp2->setEnabled(false);
 

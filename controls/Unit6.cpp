@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "controls/TCSpinButton.h"
+#include "widgets/PixelFont.h"
 #include "widgets/SlotBox.h"
 #include "widgets/TiIntegerOutput.h"
 
@@ -23,9 +24,7 @@ TForm6::TForm6(QWidget* parent)
 
     Label1 = new QLabel("Files", this);
     Label1->setObjectName("Label1");
-    QFont large;
-    large.setPixelSize(19);
-    Label1->setFont(large);
+    Label1->setFont(widgets::PixelFont(19));
     Label1->setGeometry(16, 18, 56, 28);
 
     iIntegerOutput1 = new TiIntegerOutput(this);
@@ -39,8 +38,7 @@ TForm6::TForm6(QWidget* parent)
     CSpinButton1->OnUpClick = [this](TCSpinButton*) { CSpinButton1UpClick(); };
     CSpinButton1->OnDownClick = [this](TCSpinButton*) { CSpinButton1DownClick(); };
 
-    QFont buttonFont;
-    buttonFont.setPixelSize(12);
+    const QFont buttonFont = widgets::PixelFont(12);
     Button2 = new QPushButton("Canel", this);
     Button2->setObjectName("Button2");
     Button2->setFont(buttonFont);

@@ -9,6 +9,7 @@
 
 #include "platform/SerialPortList.h"
 #include "serial/TComm.h"
+#include "widgets/PixelFont.h"
 
 TForm3* Form3 = nullptr;
 
@@ -20,12 +21,6 @@ constexpr int kDefaultByteSizeIndex = 3;  // 8 data bits
 const QStringList kBaudRates = {"110",   "300",   "600",    "1200",   "2400",
                                 "4800",  "9600",  "14400",  "19200",  "38400",
                                 "56000", "57600", "115200", "128000", "256000"};
-
-QFont PixelFont(int pixels) {
-    QFont font;
-    font.setPixelSize(pixels);
-    return font;
-}
 
 // Selects the index of the first entry that matches, or the default.
 void SelectFirstMatch(QComboBox* list, const std::function<bool(int)>& matches, int fallback) {
@@ -44,7 +39,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     setObjectName("Form3");
     setWindowTitle("RS232 Config");
     setFixedSize(329, 206);
-    setFont(PixelFont(11));
+    setFont(widgets::PixelFont(11));
     ListPorts = ListSerialPorts;
 
     grp1 = new QGroupBox(this);
@@ -54,7 +49,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     auto makeLabel = [this](const char* name, const QString& text, QRect geometry) {
         auto* label = new QLabel(text, grp1);
         label->setObjectName(name);
-        label->setFont(PixelFont(16));
+        label->setFont(widgets::PixelFont(16));
         label->setGeometry(geometry);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return label;

@@ -5,15 +5,15 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "widgets/PixelFont.h"
+
 TForm5* Form5 = nullptr;
 
 namespace {
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QPoint& at) {
     auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(16);
-    label->setFont(font);
+    label->setFont(widgets::PixelFont(16));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::yellow);
     label->setPalette(palette);
