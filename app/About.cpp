@@ -21,7 +21,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(kOuterSize);  // until the window system tells the frame's size
     setFont(widgets::PixelFont(11));
 
-    StaticText1 = new QLabel("DC Power Supply", this);
+    StaticText1 = new QLabel(kProgramName, this);
     StaticText1->setObjectName("StaticText1");
     StaticText1->setFont(widgets::PixelFont(32));
     StaticText1->setGeometry(24, 16, 363, 44);

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "ProgramInfo.h"
 #include "app/Unit1.h"
 #include "scpi/Scpi.h"
 #include "serial/PanelLine.h"
@@ -39,7 +40,7 @@ constexpr int kToolButtonSize = 73;
 
 void TForm1::CreateLayout() {
     setObjectName("Form1");
-    setWindowTitle("DC Power Supply");
+    setWindowTitle(kProgramName);
     // A fixed dialog frame: no resizing, no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

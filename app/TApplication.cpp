@@ -10,9 +10,6 @@
 
 namespace {
 
-// The program's title, as the error message box shows it.
-const QString kErrorBoxTitle = QStringLiteral("DC Power Supply");
-
 // The text shown for an error: its message and, on a line of its own below it, the hint
 // the serial component adds when the operator can do something about the cause.
 QString ShownText(const std::exception& error) {
@@ -90,7 +87,7 @@ void TApplication::ShowException(const QString& message) {
         OnException(message);
         return;
     }
-    QMessageBox::critical(activeWindow(), kErrorBoxTitle, message);
+    QMessageBox::critical(activeWindow(), kProgramName, message);
 }
 
 void TApplication::ShowAnyException(const QString& message) {
