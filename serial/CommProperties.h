@@ -1,6 +1,11 @@
 #pragma once
-// The published line-setting and time-out values of a TComm, with the values a newly
-// constructed component holds, and their translation to what the device layer applies.
+// The published line-setting and time-out values of a TComm and their translation to what
+// the device layer applies.
+//
+// The initial values below are the component's own defaults, what a newly constructed TComm
+// holds (port "COM2", XON/XOFF flow control both ways, DTR and RTS raised), and this is their
+// only home. They are not the panel's line: the panel's design values are set once, right
+// after its component is made, by ConfigurePanelLine (serial/PanelLine).
 
 #include <cstdint>
 #include <string>

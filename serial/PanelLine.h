@@ -1,8 +1,9 @@
 #pragma once
-// The design settings of the panel's own serial line (cm1): port "COM7" until the port dialog
-// or the command line picks another, 9600 baud, 8 data bits, no parity, 1 stop bit, a read
-// interval time-out of 100 ms, and no flow control of any kind with DTR and RTS held off. A
-// newly constructed TComm has XON/XOFF on, which would swallow DC1 and DC3 bytes.
+// The panel's design values for its serial line (cm1), written once in PanelLine.cpp: the
+// main window, the test rigs and the benchmarks all start their component from them, and the
+// port dialog and the command line change them in memory afterwards. They are not the
+// component's own defaults (serial/CommProperties.h), which they override: the panel's line
+// has its own port name, no flow control of any kind and DTR and RTS held off.
 
 class TComm;
 
