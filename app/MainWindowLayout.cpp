@@ -11,6 +11,7 @@
 
 #include "ProgramInfo.h"
 #include "app/Unit1.h"
+#include "controls/Presets.h"
 #include "scpi/Scpi.h"
 #include "serial/PanelLine.h"
 #include "serial/TComm.h"
@@ -225,13 +226,11 @@ void TForm1::CreateParamsGroup(QWidget* panel) {
     makeLabel("A", 174, rowY[1], 16, Qt::AlignLeft);
     SpeedButton1 = makeSpeedButton("SpeedButton1", "Set", QRect(194, rowY[0], 48, 58));
 
-    const char* presetNames[8] = {"btn3", "btn4", "btn5", "btn6", "btn7", "btn8", "btn9", "btn10"};
-    const char* presetCaptions[8] = {"1.2V", "3.3V", "5.0V", "24V", "0.2A", "0.5A", "1A", "3A"};
-    QToolButton* presets[8] = {};
-    for (int i = 0; i < 8; ++i) {
-        const int column = i % 4;
-        const int row = i / 4;
-        presets[i] = makeSpeedButton(presetNames[i], presetCaptions[i],
+    QToolButton* presets[controls::kPresets.size()] = {};
+    for (std::size_t i = 0; i < controls::kPresets.size(); ++i) {
+        const int column = static_cast<int>(i % 4);
+        const int row = static_cast<int>(i / 4);
+        presets[i] = makeSpeedButton(controls::kPresets[i].name, controls::kPresets[i].caption,
                                      QRect(250 + column * 50, rowY[row], 48, 26));
     }
     btn3 = presets[0];

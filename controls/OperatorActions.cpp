@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/Presets.h"
 #include "controls/Unit6.h"
 #include "scpi/CommandId.h"
 #include "scpi/NumberText.h"
@@ -17,13 +18,6 @@
 
 namespace controls {
 namespace {
-
-struct Preset {
-    bool voltage;
-    double value;
-};
-constexpr Preset kPresets[8] = {{true, 1.2},  {true, 3.3},  {true, 5},  {true, 24},
-                                {false, 0.2}, {false, 0.5}, {false, 1}, {false, 3}};
 
 QString OnOff(bool on) {
     return on ? "ON" : "OFF";
@@ -44,8 +38,8 @@ void act_cmd_vol_change(const SessionControls& c) {
 }
 
 void PresetClick(const SessionControls& c, int index) {
-    const Preset& preset = kPresets[index];
-    (preset.voltage ? c.edt1 : c.edt2)->SetValue(preset.value);
+    const Preset& preset = kPresets[static_cast<std::size_t>(index)];
+    (preset.setpoint == PresetSetpoint::Voltage ? c.edt1 : c.edt2)->SetValue(preset.value);
     act_cmd_vol_change(c);
 }
 

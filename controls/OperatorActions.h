@@ -12,7 +12,8 @@ namespace controls {
 
 // Setpoints: ":APPL V,I" from the voltage and current edits.
 void act_cmd_vol_change(const SessionControls& c);
-// A preset button: sets one edit, then queues the setpoints. index 0..7 is btn3..btn10.
+// A preset button: sets one edit, then queues the setpoints. index 0..7 is btn3..btn10, the
+// rows of kPresets (controls/Presets.h).
 void PresetClick(const SessionControls& c, int index);
 // The key-press hook of the four level edits: a second "." is refused.
 void EditKeyPress(TFlatSpinEditFloat* edit, char& key);

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QTimer>
+#include <QToolButton>
 
 #include "app/About.h"
 #include "app/Unit1.h"
@@ -11,6 +12,7 @@
 #include "session/SessionState.h"
 #include "session/Unit5.h"
 #include "tests/app/AppFixture.h"
+#include "widgets/TFlatSpinEditFloat.h"
 #include "widgets/TStatusBar.h"
 #include "widgets/TToolImageButton.h"
 
@@ -45,6 +47,34 @@ TEST_F(StartupTest, CreatesTheFiveWindowsInOrderHiddenWithTheMainWindowFirst) {
     EXPECT_TRUE(Form1->cmd_timer->isActive());
     EXPECT_EQ(Form1->cmd_timer->interval(), 500);
     EXPECT_EQ(Form1->cm1->CommName(), "COM7");
+}
+
+// What the operator reads on each preset button is what a click on it sets.
+TEST_F(StartupTest, EachPresetButtonSetsTheValueItsCaptionShows) {
+    const struct {
+        QToolButton* button;
+        const char* name;
+        const char* caption;
+        TFlatSpinEditFloat* edit;
+        const char* shown;
+    } cases[] = {
+        {Form1->btn3, "btn3", "1.2V", Form1->edt1, "1.200"},
+        {Form1->btn4, "btn4", "3.3V", Form1->edt1, "3.300"},
+        {Form1->btn5, "btn5", "5.0V", Form1->edt1, "5.000"},
+        {Form1->btn6, "btn6", "24V", Form1->edt1, "24.000"},
+        {Form1->btn7, "btn7", "0.2A", Form1->edt2, "0.200"},
+        {Form1->btn8, "btn8", "0.5A", Form1->edt2, "0.500"},
+        {Form1->btn9, "btn9", "1A", Form1->edt2, "1.000"},
+        {Form1->btn10, "btn10", "3A", Form1->edt2, "3.000"},
+    };
+    Form1->grp2->setEnabled(true);  // as once the link is confirmed
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(c.button->objectName().toStdString(), c.name);
+        EXPECT_EQ(c.button->text().toStdString(), c.caption);
+        c.button->click();
+        EXPECT_EQ(c.edit->Text().toStdString(), c.shown);
+    }
 }
 
 TEST_F(StartupTest, DestroyingTheWindowsClearsTheirGlobalReferences) {
