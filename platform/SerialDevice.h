@@ -110,8 +110,11 @@ class SerialDevice {
 
     const int fd_;
     const std::string path_;
+    // Changed by the owner's thread while the port is open and taken by the reader at the
+    // start of each read: under the mutex.
     mutable std::mutex timeoutsMutex_;
     Timeouts timeouts_;
+    // Set with the line settings by the owner's thread, read by the reader after each read.
     std::atomic<bool> discardNulls_{false};
     // Set when the driver keeps line counters; only the reader reads them afterwards.
     bool countersSupported_ = false;

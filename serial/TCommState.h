@@ -3,9 +3,7 @@
 // two workers with the event that stops them.
 
 #include <atomic>
-
 #include <memory>
-#include "serial/CommNotification.h"
 
 #include "platform/Event.h"
 #include "platform/SerialDevice.h"
