@@ -23,7 +23,7 @@ std::unique_ptr<Event> Event::Create() {
 }
 
 Event::~Event() {
-    close(fd_);
+    close(fd_);  // the descriptor is released even when close reports an error
 }
 
 void Event::Set() {
@@ -34,6 +34,7 @@ void Event::Set() {
 }
 
 void Event::Reset() {
+    // An event that is not set has nothing to read (EAGAIN): it is reset already.
     std::uint64_t value = 0;
     while (read(fd_, &value, sizeof value) < 0 && errno == EINTR) {
     }

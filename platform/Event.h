@@ -9,14 +9,14 @@ namespace platform {
 class Event {
   public:
     // Returns null when the kernel cannot give one (descriptor limit reached).
-    static std::unique_ptr<Event> Create();
+    [[nodiscard]] static std::unique_ptr<Event> Create();
     ~Event();
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
     void Set();
     void Reset();
-    bool IsSet() const;
+    [[nodiscard]] bool IsSet() const;
     int Descriptor() const { return fd_; }
 
   private:
@@ -26,6 +26,6 @@ class Event {
 
 // Waits without limit until one of the two events is set. Returns 0 or 1 for the one that
 // is set (the first when both are), or -1 when the wait itself failed.
-int WaitForEither(const Event& first, const Event& second);
+[[nodiscard]] int WaitForEither(const Event& first, const Event& second);
 
 }  // namespace platform

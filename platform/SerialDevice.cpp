@@ -124,7 +124,8 @@ std::unique_ptr<SerialDevice> SerialDevice::Open(const std::string& name, OpenFa
         failure.systemError = errno;
         return nullptr;
     }
-    // Refuses further opens by programs that do not lock (except root's).
+    // Refuses further opens by programs that do not lock (except root's). Unchecked: a device
+    // that does not offer it is still held by the lock above.
     ioctl(fd.get(), TIOCEXCL);
 
     // The guard lets go only once the device owns the descriptor: the allocation may fail.
@@ -137,6 +138,7 @@ std::unique_ptr<SerialDevice> SerialDevice::Open(const std::string& name, OpenFa
 SerialDevice::SerialDevice(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
 
 SerialDevice::~SerialDevice() {
+    // Unchecked: the device is given up either way, and a gone device needs neither.
     ioctl(fd_, TIOCNXCL);
     close(fd_);  // also releases the lock
 }
@@ -168,6 +170,8 @@ Timeouts SerialDevice::GetTimeouts() const {
     return timeouts_;
 }
 
+// Unchecked: only a device that is gone refuses a purge, and its loss reaches the owner
+// through the next read or write.
 void SerialDevice::PurgeReceive() {
     tcflush(fd_, TCIFLUSH);
 }

@@ -2,6 +2,17 @@
 // One open serial device on a POSIX system: opened exclusively, configured through
 // termios, read and written without blocking the caller beyond what is asked, and always
 // waiting together with a stop event so that a worker can be told to finish at once.
+//
+// Errors in the platform layer: nothing here throws, because its callers include the serial
+// workers, which have nobody to throw to.
+// - An open that fails returns null and says why in an OpenFailure: a closed set of causes
+//   and the errno, which the serial layer alone puts into words for the operator.
+// - A read or a write returns an IoStatus, so that a worker can tell a stop request or a
+//   descriptor already taken away (it ends quietly) from a device that is gone or failed
+//   (the line is lost).
+// - Anything else returns false, 0, null or an empty list where the system refused, and the
+//   caller decides what that means. A system call whose failure would change nothing for
+//   the caller goes unchecked, with a comment saying why.
 
 #include <atomic>
 #include <cstddef>
@@ -70,14 +81,15 @@ inline constexpr std::uint32_t kModemStatusRing = 0x40;
 inline constexpr std::uint32_t kModemStatusCarrier = 0x80;
 
 // How a failed open(2) or lock of the device is reported, from its errno.
-OpenError OpenErrorForErrno(int error);
+[[nodiscard]] OpenError OpenErrorForErrno(int error);
 
 class SerialDevice {
   public:
     // A name containing '/' is a path; any other name is a device under /dev/.
-    static std::string PathForName(const std::string& name);
+    [[nodiscard]] static std::string PathForName(const std::string& name);
     // Returns null and says why in failure when the device cannot be had.
-    static std::unique_ptr<SerialDevice> Open(const std::string& name, OpenFailure& failure);
+    [[nodiscard]] static std::unique_ptr<SerialDevice> Open(const std::string& name,
+                                                            OpenFailure& failure);
 
     ~SerialDevice();
     SerialDevice(const SerialDevice&) = delete;
@@ -87,7 +99,7 @@ class SerialDevice {
     const std::string& Path() const { return path_; }
 
     // Returns false when the device refused part of the settings.
-    bool ApplyLineSettings(const LineSettings& settings);
+    [[nodiscard]] bool ApplyLineSettings(const LineSettings& settings);
     // Takes effect from the next Read.
     void SetTimeouts(const Timeouts& timeouts);
     Timeouts GetTimeouts() const;
@@ -99,10 +111,10 @@ class SerialDevice {
 
     // Fills buffer under the time-out rules; line errors and modem changes seen meanwhile
     // are handed to onLineEvents. Reader thread only.
-    ReadResult Read(char* buffer, std::size_t capacity, const Event& stop,
-                    const std::function<void(const LineEvents&)>& onLineEvents);
+    [[nodiscard]] ReadResult Read(char* buffer, std::size_t capacity, const Event& stop,
+                                  const std::function<void(const LineEvents&)>& onLineEvents);
     // Writes every byte, advancing over partial writes. Writer thread only.
-    IoStatus Write(const char* data, std::size_t count, const Event& stop);
+    [[nodiscard]] IoStatus Write(const char* data, std::size_t count, const Event& stop);
 
   private:
     SerialDevice(int fd, std::string path);

@@ -36,6 +36,6 @@ struct LineEvents {
 LineEvents LineEventsBetween(const LineCounters& before, const LineCounters& after);
 
 // Reads the counters of fd; false when the driver keeps none.
-bool ReadLineCounters(int fd, LineCounters& counters);
+[[nodiscard]] bool ReadLineCounters(int fd, LineCounters& counters);
 
 }  // namespace platform

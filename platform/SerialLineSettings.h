@@ -40,9 +40,9 @@ std::uint32_t NearestStandardBaud(std::uint32_t rate);
 
 // Sets the line speed on fd: a standard rate directly, any other rate exactly when the
 // driver accepts one, else the nearest standard rate. Returns false if nothing was set.
-bool SetLineSpeed(int fd, std::uint32_t rate);
+[[nodiscard]] bool SetLineSpeed(int fd, std::uint32_t rate);
 // Sets a rate that need not be standard; false when the driver cannot run it exactly.
-bool SetExactLineSpeed(int fd, std::uint32_t rate);
+[[nodiscard]] bool SetExactLineSpeed(int fd, std::uint32_t rate);
 // The output speed the driver holds for fd, or 0 when it cannot be read.
 std::uint32_t ReadLineSpeed(int fd);
 

@@ -24,9 +24,11 @@ std::string FillArgument(const char* firstLine, const std::string& argument) {
     return text;
 }
 
+// A line the port does not take changes nothing here (scpi/Scpi.h says why): the pauses and
+// the record are the same either way, so the results of the writes are let go on purpose.
 void RunSender(TComm& comm, const CommandRow& row, const std::string& argument) {
     const std::string first = FillArgument(row.firstLine, argument);
-    WriteLine(comm, first);
+    static_cast<void>(WriteLine(comm, first));
 
     const std::uint32_t allowance = TransmissionAllowanceMs(first.size(), comm.BaudRate());
     switch (row.pacing) {
@@ -50,7 +52,7 @@ void RunSender(TComm& comm, const CommandRow& row, const std::string& argument) 
     std::string last = first;
     if (row.followUp != nullptr) {
         last = row.followUp;
-        WriteLine(comm, last);
+        static_cast<void>(WriteLine(comm, last));
     }
     // Recorded only now, after every pause, so a reply is never read under an older id.
     CurrentCommand = S_SCPI_CMD{std::move(last), row.recordedId, platform::GetTickCount(),

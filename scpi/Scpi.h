@@ -3,6 +3,14 @@
 // pauses the instrument needs, then records the command in CurrentCommand so the reply
 // that comes next is interpreted under the right id. Runs on the GUI thread and blocks it
 // while it paces the line.
+//
+// Errors in the command layer: none are reported, and nothing here raises. The line writer
+// returns whether the component took the line (scpi/Com_rw.h); the senders go on
+// regardless, pausing and recording the command as if it had been written, so the session
+// runs the same whether or not a line went out. A line is refused only by a closed port (no
+// session is running), by an open port whose writer has ended after asking for a hang-up
+// (the session hears of the lost line through that request), or when memory runs out; the
+// command then goes unanswered and the next tick overtakes it, as any other.
 
 #include <cstdint>
 #include <string>

@@ -98,3 +98,7 @@ bool PostReceivedData(CommNotificationQueue* queue, const char* data, std::uint1
         return false;
     }
 }
+
+void PostHangupRequest(CommNotificationQueue* queue) {
+    static_cast<void>(PostNotification(queue, CommNotification::Kind::HangupRequest));
+}

@@ -57,7 +57,7 @@ class CommNotificationQueue {
 
     // From any thread; false when the notification could not be queued. Received data over
     // the bounds is dropped and counted instead, which is not a failure (true).
-    bool Post(std::unique_ptr<CommNotification> notification);
+    [[nodiscard]] bool Post(std::unique_ptr<CommNotification> notification);
     // The oldest notification, or null when none is waiting.
     std::unique_ptr<CommNotification> Take();
 
@@ -76,8 +76,13 @@ class CommNotificationQueue {
 };
 
 // Queues a notification of a kind without data; false when it could not be queued.
-bool PostNotification(CommNotificationQueue* queue, CommNotification::Kind kind,
-                      std::uint32_t bits = 0);
+[[nodiscard]] bool PostNotification(CommNotificationQueue* queue, CommNotification::Kind kind,
+                                    std::uint32_t bits = 0);
 // Copies length bytes into a zero-terminated hand-off buffer and queues it (or drops and
 // counts it over the bounds); false when it could be neither.
-bool PostReceivedData(CommNotificationQueue* queue, const char* data, std::uint16_t length);
+[[nodiscard]] bool PostReceivedData(CommNotificationQueue* queue, const char* data,
+                                    std::uint16_t length);
+// A worker's last word before it ends on a lost line or a failed post: it asks the owner to
+// hang up. No result: a request that cannot be queued either (no memory) leaves the worker
+// nothing else to try, and it ends all the same.
+void PostHangupRequest(CommNotificationQueue* queue);

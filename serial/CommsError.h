@@ -1,14 +1,13 @@
 #pragma once
-// The one error the serial component raises, and how each of its causes reads.
+// The one error the serial component raises, from StartComm (the serial layer's forms of
+// failure are set out in serial/TComm.h), and how each of its causes reads.
 //
-// StartComm is the only operation that raises; everything else reports by result (false
-// from WriteCommData, a hang-up request from a worker). An ECommsError carries two lines:
-// what() is one of the component's seven fixed messages ("Error opening serial port",
-// ...), which callers may compare; Hint() names the port and the reason in words the
-// operator can act on ("/dev/ttyUSB0: no such device: is the adapter plugged in?"), shown
-// on a line of its own below the message. The platform layer reports why an open failed as
-// a platform::OpenFailure and a later step's failure as an errno; the two functions below
-// are the only place either is turned into text.
+// An ECommsError carries two lines: what() is one of the component's seven fixed messages
+// ("Error opening serial port", ...), which callers may compare; Hint() names the port and
+// the reason in words the operator can act on ("/dev/ttyUSB0: no such device: is the
+// adapter plugged in?"), shown on a line of its own below the message. The platform layer
+// reports why an open failed as a platform::OpenFailure and a later step's failure as an
+// errno; the two functions below are the only place either is turned into text.
 
 #include <stdexcept>
 #include <string>

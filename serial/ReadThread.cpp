@@ -33,14 +33,14 @@ void ReadThread::Execute() {
         const platform::ReadResult result =
             device_.Read(buffer, sizeof buffer, closeEvent_, onLineEvents);
         if (postFailed) {
-            PostNotification(notifyTarget_, CommNotification::Kind::HangupRequest);
+            PostHangupRequest(notifyTarget_);
             break;
         }
         if (result.status == platform::IoStatus::Done) {
             // A read that times out empty (only with total time-outs set) is simply renewed.
             if (result.count > 0 && !PostReceivedData(notifyTarget_, buffer,
                                                       static_cast<std::uint16_t>(result.count))) {
-                PostNotification(notifyTarget_, CommNotification::Kind::HangupRequest);
+                PostHangupRequest(notifyTarget_);
                 break;
             }
             continue;
@@ -49,7 +49,7 @@ void ReadThread::Execute() {
         // anything else means the link is lost and the owner should hang up.
         if (result.status != platform::IoStatus::Stopped &&
             result.status != platform::IoStatus::InvalidHandle) {
-            PostNotification(notifyTarget_, CommNotification::Kind::HangupRequest);
+            PostHangupRequest(notifyTarget_);
         }
         break;
     }

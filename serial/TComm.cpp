@@ -60,7 +60,8 @@ void TComm::StartComm() {
         device->PurgeTransmit();
         s.sendQueueEmpty.store(true);
         device->SetTimeouts(ToTimeouts(s.properties));
-        device->ApplyLineSettings(ToLineSettings(s.properties));
+        // As for a setting changed while open: the line keeps what the driver accepted.
+        static_cast<void>(device->ApplyLineSettings(ToLineSettings(s.properties)));
 
         failure = "Unable to create event";
         std::unique_ptr<platform::Event> closeEvent = platform::Event::Create();
@@ -215,8 +216,9 @@ void TComm::CommWndProc(const CommNotification& notification) {
 
 void TComm::ApplyLineSettings() {
     if (state_->device) {
-        // Failures are not reported: the line keeps what the driver accepted.
-        state_->device->ApplyLineSettings(ToLineSettings(state_->properties));
+        // Not reported: the line keeps what the driver accepted, and a setting it did not
+        // take shows as replies that cannot be read, which the session names.
+        static_cast<void>(state_->device->ApplyLineSettings(ToLineSettings(state_->properties)));
     }
 }
 

@@ -3,6 +3,16 @@
 // and time-outs held in its properties, and runs a reader and a writer thread. What the
 // workers learn reaches the GUI thread as queued notifications, where the events below are
 // raised in the order the workers posted them.
+//
+// Errors in the serial layer: opening the port is the one operation that raises, an
+// ECommsError (serial/CommsError.h) with the component's fixed message and a second line
+// naming the port and the reason, because opening is what the operator asked for and can
+// act on. Once the port is open nothing raises. WriteCommData returns false when the line
+// was not taken: a closed port, no memory for the copy, or a writer that has ended. A
+// worker that loses the line asks for a hang-up (OnRequestHangup), the one way a worker can
+// tell the owner anything. A line setting changed while the port is open goes as far as the
+// driver accepts it, unreported: a setting the line did not take shows as replies that
+// cannot be read.
 
 #include <QObject>
 
@@ -36,7 +46,7 @@ class TComm : public QObject {
 
     void StartComm();  // throws ECommsError; after a failure the component is closed
     void StopComm();   // nothing when closed
-    bool WriteCommData(const char* buffer, std::uint16_t count);
+    [[nodiscard]] bool WriteCommData(const char* buffer, std::uint16_t count);
     std::uint32_t GetModemState();
     bool IsOpen() const;
     // True when the writer has nothing left to send (also while the port is closed).

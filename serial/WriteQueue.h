@@ -23,9 +23,9 @@ class WriteQueue {
     static std::unique_ptr<WriteQueue> Create(std::atomic<bool>& sendQueueEmpty);
 
     // False once the queue is closed; the item is then released.
-    bool Post(WriteItem item);
+    [[nodiscard]] bool Post(WriteItem item);
     // Takes the oldest item; when there is none, sets the empty flag and returns false.
-    bool TryTake(WriteItem& item);
+    [[nodiscard]] bool TryTake(WriteItem& item);
     // Refuses further posts and releases every item still queued.
     void CloseAndDiscard();
     const platform::Event& WakeEvent() const { return *wake_; }

@@ -27,7 +27,7 @@ void WriteThread::Execute() {
         if (!queue_->TryTake(item)) {
             if (notify &&
                 !PostNotification(notifyTarget_, CommNotification::Kind::SendQueueEmpty)) {
-                PostNotification(notifyTarget_, CommNotification::Kind::HangupRequest);
+                PostHangupRequest(notifyTarget_);
                 break;
             }
             notify = false;
@@ -36,7 +36,7 @@ void WriteThread::Execute() {
                 break;
             }
             if (woken < 0) {
-                PostNotification(notifyTarget_, CommNotification::Kind::HangupRequest);
+                PostHangupRequest(notifyTarget_);
                 break;
             }
             continue;
@@ -48,7 +48,7 @@ void WriteThread::Execute() {
         if (status != platform::IoStatus::Done) {
             if (status != platform::IoStatus::Stopped &&
                 status != platform::IoStatus::InvalidHandle) {
-                PostNotification(notifyTarget_, CommNotification::Kind::HangupRequest);
+                PostHangupRequest(notifyTarget_);
             }
             break;
         }

@@ -30,7 +30,7 @@ class WriteThread {
     void Start() { thread_.Start(); }
     void Wait() { thread_.Wait(); }
     // False once the writer has ended.
-    bool Queue(WriteItem item);
+    [[nodiscard]] bool Queue(WriteItem item);
 
   private:
     void Execute();

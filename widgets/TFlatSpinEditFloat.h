@@ -1,5 +1,12 @@
 #pragma once
 // Flat numeric edit box with two step buttons. The value lives only in the text.
+//
+// Errors in the widgets: no widget raises or reports an error, since there is nobody to
+// tell but the operator, who sees the result. A value out of range is clamped by the setter
+// (this box, the integer box); a text that is not a number reads as this box's MinValue,
+// and puts back the integer box's last value; a key a box does not take is refused with a
+// beep. The pure helpers beneath them return std::optional where there may be no answer
+// (ParseFloatText, ReadoutText), and the widget decides what to show instead.
 
 #include <QColor>
 #include <QTimer>

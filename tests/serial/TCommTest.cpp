@@ -333,7 +333,7 @@ TEST_F(TCommOnPty, InstrumentGoingAwayRequestsHangupAndTheComponentRecovers) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return hangups == 1; }, kEventTimeoutMs));
     // The component stays open until stopped; writing to a lost line is harmless.
     EXPECT_TRUE(comm.IsOpen());
-    comm.WriteCommData("x\n", 2);
+    EXPECT_TRUE(comm.WriteCommData("x\n", 2));  // the writer is still there to take it
     QTest::qWait(100);
     comm.StopComm();
     EXPECT_FALSE(comm.IsOpen());
