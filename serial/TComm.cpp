@@ -162,6 +162,10 @@ std::uint64_t TComm::ReceiveBytesDropped() const {
     return state_->notifications->ReceivedDropped().bytes;
 }
 
+std::uint64_t TComm::ReceiveEventsWaiting() const {
+    return state_->notifications->ReceivedWaiting().events;
+}
+
 std::uint32_t TComm::GetModemState() {
     return state_->device ? state_->device->ModemStatus() : 0;
 }

@@ -60,6 +60,9 @@ class TComm : public QObject {
     // came: a reply lost, to be counted as unreadable. GUI thread.
     std::uint64_t ReceiveEventsDropped() const;
     std::uint64_t ReceiveBytesDropped() const;
+    // Receive events the reader has posted that are not raised yet: they come when this
+    // thread next runs its event loop. Any thread may ask.
+    std::uint64_t ReceiveEventsWaiting() const;
 
     // Published properties: getter Name(), setter SetName(value). Setters do nothing for an
     // unchanged value and re-apply the line settings or time-outs while the port is open;

@@ -327,10 +327,12 @@ TEST_F(EndToEndTest, ASilentInstrumentEndsInTheLinkFailedState) {
         << why.toStdString();
     EXPECT_TRUE(Form1->cm1->IsOpen());
     EXPECT_FALSE(Form1->cmd_timer->isActive());
-    // 21 synchronisation commands and the first poll; then nothing more, with the timer
-    // disarmed (waiting past one timer period shows it).
+    // 21 synchronisation commands and the first poll; then nothing more. Only a tick sends,
+    // and with the instrument silent only the timer could start one: disarmed, it never
+    // fires, so once what is already due has run the count is final.
     ASSERT_TRUE(WaitFor([&] { return instrument->receivedLines().size() >= 22; }));
-    QTest::qWait(700);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Form1->cmd_timer->isActive());
     EXPECT_EQ(LinesReceived(*instrument).size(), 22u);
 }
 

@@ -2,7 +2,6 @@
 #include <time.h>
 
 #include <QChart>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -12,6 +11,7 @@
 #include "app/PanelHistory.h"
 #include "serial/TComm.h"
 #include "tests/app/PanelFixture.h"
+#include "tests/app/PortWatchLooks.h"
 #include "tests/support/ProcessCounts.h"
 #include "trend/TrendChart.h"
 #include "trend/TrendWindow.h"
@@ -75,11 +75,13 @@ TEST_F(LinkSupervisionEndToEndTest, DroppedLineIsShownLostCostsNothingAndComesBa
     EXPECT_TRUE(Form1->btn16->isEnabled());
     EXPECT_FALSE(Form1->grp2->isEnabled());
 
-    // Waiting for the port is idle: a busy loop would burn a whole core.
+    // Waiting for the port is idle: a busy loop would burn a whole core. Measured while the
+    // watch looks for the port three times, about three seconds.
+    PortWatchLooks looks;
     const std::int64_t cpuBefore = ProcessCpuMicros();
-    QTest::qWait(3000);
+    ASSERT_TRUE(WaitFor([&] { return looks.Count() >= 3; }, 10 * LinkSupervision::kPortCheckMs));
     const std::int64_t cpuUsedUs = ProcessCpuMicros() - cpuBefore;
-    RecordProperty("cpu_us_while_lost_3s", std::to_string(cpuUsedUs));
+    RecordProperty("cpu_us_while_lost_3_port_looks", std::to_string(cpuUsedUs));
     EXPECT_LT(cpuUsedUs, 300000) << "waiting for the port keeps the processor busy";
     EXPECT_TRUE(Form1->Supervision().WatchingForPort());
 
@@ -182,19 +184,22 @@ bool ShowsTheInstrumentsOwnValues() {
            Form1->stat1->PanelText(1) == "Range: LOW\n";
 }
 
-// Runs the event loop for ms, failing at the first moment the panel shows any value in a
-// place it does not belong.
-void WatchFor(int ms, const char* phase) {
-    QElapsedTimer elapsed;
-    elapsed.start();
+// The queries of one polling round.
+constexpr std::size_t kPollRound = 6;
+
+// Runs the event loop while the instrument receives `commands` more commands, failing at the
+// first moment the panel shows any value in a place it does not belong.
+void WatchFor(const sim::SimulatedInstrument& instrument, std::size_t commands, const char* phase) {
+    const std::size_t until = instrument.receivedLines().size() + commands;
     bool wrong = false;
-    (void)QTest::qWaitFor(
+    const bool watched = QTest::qWaitFor(
         [&] {
             wrong = !ShowsTheInstrumentsOwnValues();
-            return wrong || elapsed.elapsed() >= ms;
+            return wrong || instrument.receivedLines().size() >= until;
         },
-        ms + 1000);
+        30000);
     EXPECT_FALSE(wrong) << phase << ": a value landed where it does not belong";
+    EXPECT_TRUE(watched) << phase << ": the polling did not go on";
 }
 
 }  // namespace
@@ -214,7 +219,7 @@ TEST_F(LinkSupervisionEndToEndTest, RepliesJustUnderAndOverTheLimitLandOnlyWhere
     sim::FaultSettings late;
     late.lateMs = 300;
     instrument->setFaults(late);
-    WatchFor(4000, "300 ms late");
+    WatchFor(*instrument, 2 * kPollRound, "300 ms late");
     EXPECT_TRUE(PanelShows("RS232 Open Sucess!", 1));
     EXPECT_TRUE(ReadoutsLit(true));
 
@@ -226,11 +231,11 @@ TEST_F(LinkSupervisionEndToEndTest, RepliesJustUnderAndOverTheLimitLandOnlyWhere
     ASSERT_TRUE(ShowsTheInstrumentsOwnValues());
     EXPECT_TRUE(ReadoutsLit(false));
     EXPECT_TRUE(Form1->ildrctngl1->Dimmed());
-    WatchFor(4000, "450 ms late");
+    WatchFor(*instrument, 2 * kPollRound, "450 ms late");
 
     instrument->setFaults({});
     ASSERT_TRUE(WaitFor([] { return PanelShows("RS232 Open Sucess!", 1); }, 8000));
     EXPECT_TRUE(ReadoutsLit(true));
     EXPECT_FALSE(Form1->ildrctngl1->Dimmed());
-    WatchFor(2000, "in time again");
+    WatchFor(*instrument, kPollRound, "in time again");
 }

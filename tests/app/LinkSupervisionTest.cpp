@@ -20,6 +20,7 @@
 #include "session/SessionState.h"
 #include "sim/SimulatedInstrument.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/PortWatchLooks.h"
 #include "widgets/TFlatSpinEditFloat.h"
 #include "widgets/TStatusBar.h"
 #include "widgets/TToolImageButton.h"
@@ -176,8 +177,9 @@ TEST_F(LinkSupervisionTest, LossDropsTheWaitingSettingsAndTheReturningPortReconn
     QFile file(notATerminal);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+    PortWatchLooks looks;
     LinkPortTo(notATerminal.toStdString());
-    QTest::qWait(2 * LinkSupervision::kPortCheckMs + 300);
+    ASSERT_TRUE(WaitFor([&] { return looks.Count() >= 2; }, 5 * LinkSupervision::kPortCheckMs));
     EXPECT_FALSE(Form1->cm1->IsOpen());
     EXPECT_TRUE(Form1->Supervision().WatchingForPort());
 

@@ -3,22 +3,22 @@
 // escaping an event, as the panel's application does, and records them.
 #include <gtest/gtest.h>
 
-#include <sys/ioctl.h>
-
 #include <QApplication>
 #include <QTest>
 
+#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
 #include "serial/PanelLine.h"
 #include "serial/TComm.h"
 #include "tests/serial/FailingAllocation.h"
 #include "tests/support/ProcessCounts.h"
+#include "tests/support/PtyClient.h"
 #include "tests/support/PtyPair.h"
 
 namespace {
@@ -45,18 +45,11 @@ RecordingApplication* Application() {
 
 constexpr int kEventTimeoutMs = 5000;
 
-// Waits, without running the event loop, until the component's reader has taken every byte
-// the instrument sent, then for well over the read interval, so that the read has completed
-// and its data is queued.
-void WaitUntilQueued(const PtyPair& pty) {
-    for (int waited = 0; waited < kEventTimeoutMs; waited += 5) {
-        int pending = 0;
-        if (ioctl(pty.Slave(), FIONREAD, &pending) == 0 && pending == 0) {
-            break;
-        }
-        platform::Sleep(5);
-    }
-    platform::Sleep(300);
+// Waits, without running the event loop, until the component's reader has posted `events`
+// receive events that this thread has not raised yet.
+bool WaitUntilQueued(const TComm& comm, std::uint64_t events) {
+    return simtest::waitUntil([&] { return comm.ReceiveEventsWaiting() == events; },
+                              std::chrono::milliseconds(kEventTimeoutMs));
 }
 
 class TCommFaults : public ::testing::Test {
@@ -91,9 +84,9 @@ TEST_F(TCommFaults, AThrowingReceiveHandlerEndsOnlyItselfAndEveryLaterByteArrive
     // Two replies wait in the queue, in separate notifications, before this thread looks:
     // the first one's handler throws with the second still behind it.
     pty.Send("first");
-    WaitUntilQueued(pty);
+    ASSERT_TRUE(WaitUntilQueued(comm, 1));
     pty.Send("queued");
-    WaitUntilQueued(pty);
+    ASSERT_TRUE(WaitUntilQueued(comm, 2));
     ASSERT_TRUE(WaitForReceived("first|queued|"));
     EXPECT_EQ(Application()->errors, std::vector<std::string>{"handler fault"});
 

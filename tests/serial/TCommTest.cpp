@@ -13,18 +13,22 @@
 #include <QTest>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/SerialLineSettings.h"
 #include "serial/PanelLine.h"
+#include "serial/ReadThread.h"
 #include "serial/TComm.h"
 #include "tests/support/ProcessCounts.h"
+#include "tests/support/PtyClient.h"
 #include "tests/support/PtyPair.h"
 
 namespace {
 
 constexpr int kEventTimeoutMs = 5000;
+constexpr std::chrono::milliseconds kEventTimeout(kEventTimeoutMs);
 
 struct Received {
     std::string bytes;
@@ -217,9 +221,11 @@ TEST_F(TCommOnPty, BytesArrivingTogetherFormOneEventWithAZeroAfterThem) {
     ASSERT_TRUE(WaitForEvents(1));
     EXPECT_EQ(received[0].bytes, "1.234\n");
     EXPECT_TRUE(received[0].zeroAfter);
-    // No further event follows the reply.
-    QTest::qWait(250);
-    EXPECT_EQ(received.size(), 1u);
+    // No further event follows the reply: the next one raised carries the next bytes sent.
+    pty.Send("next\n");
+    ASSERT_TRUE(WaitForEvents(2));
+    EXPECT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1].bytes, "next\n");
 }
 
 TEST_F(TCommOnPty, APauseLongerThanTheIntervalSplitsEvents) {
@@ -233,18 +239,26 @@ TEST_F(TCommOnPty, APauseLongerThanTheIntervalSplitsEvents) {
 }
 
 TEST_F(TCommOnPty, APauseShorterThanTheIntervalKeepsOneEvent) {
-    // A long interval, set while open, so the short pause is short by a wide margin.
+    // An interval far longer than any pause below, however slowly this thread runs; set while
+    // open, it is taken by the next read. A full read ends at once whichever interval the
+    // read in progress took, so the reads after it take the long one.
     comm.StartComm();
-    comm.SetReadIntervalTimeout(600);
-    pty.Send("ab");
-    QTest::qWait(20);  // the instrument pauses mid-reply; only a read in progress sees it
-    pty.Send("cd");
-    QTest::qWait(80);
-    pty.Send("ef");
+    comm.SetReadIntervalTimeout(60000);
+    pty.Send(std::string(ReadThread::kReadSize, 'p'));
     ASSERT_TRUE(WaitForEvents(1));
-    QTest::qWait(700);
-    ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0].bytes, "abcdef");
+    ASSERT_EQ(received[0].bytes.size(), std::size_t{ReadThread::kReadSize});
+
+    // The instrument pauses twice mid-reply, each time until the reader has taken what came
+    // before, so that a read in progress sees each pause.
+    pty.Send("ab");
+    ASSERT_TRUE(pty.WaitUntilTaken(kEventTimeout));
+    pty.Send("cd");
+    ASSERT_TRUE(pty.WaitUntilTaken(kEventTimeout));
+    // The rest fills the read, which ends it without waiting out the interval.
+    const std::string rest = "ef" + std::string(ReadThread::kReadSize - 6, 'g');
+    pty.Send(rest);
+    ASSERT_TRUE(WaitForEvents(2));
+    EXPECT_EQ(received[1].bytes, "abcd" + rest);
 }
 
 TEST_F(TCommOnPty, AnUnbrokenStreamArrivesInReadsOfAtMost2048Bytes) {
@@ -276,8 +290,9 @@ TEST_F(TCommOnPty, WriteIsRefusedForZeroBytesAndOnAClosedPort) {
     EXPECT_FALSE(comm.WriteCommData("x", 0));
     ASSERT_TRUE(comm.WriteCommData(":OUTP ON\n", 9));
     EXPECT_EQ(pty.Receive(9, kEventTimeoutMs), ":OUTP ON\n");
-    // The refused zero-count write put nothing on the line.
-    EXPECT_EQ(pty.Receive(1, 200), "");
+    // The refused zero-count write put nothing on the line: the next bytes are the next line.
+    ASSERT_TRUE(comm.WriteCommData("*CLS\n", 5));
+    EXPECT_EQ(pty.Receive(5, kEventTimeoutMs), "*CLS\n");
     comm.StopComm();
     EXPECT_FALSE(comm.WriteCommData("x", 1));
 }
@@ -305,7 +320,8 @@ TEST_F(TCommOnPty, StopDiscardsBytesQueuedButNotYetSent) {
     comm.StopComm();
     EXPECT_TRUE(comm.SendQueueEmpty());
 
-    const std::string delivered = pty.Receive(block.size() * 257, 300);
+    // The writer has ended: all it wrote is on the line already, so nothing is waited for.
+    const std::string delivered = pty.Receive(block.size() * 257, 0);
     EXPECT_LT(delivered.size(), block.size() * 256);
     EXPECT_EQ(delivered.find("MARK"), std::string::npos);
 }
@@ -320,9 +336,15 @@ TEST_F(TCommOnPty, SendDataEmptyFiresAtStartAndWhenTheQueueRunsDry) {
     EXPECT_EQ(pty.Receive(4, kEventTimeoutMs), "A\nB\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return sendEmpties == 2; }, kEventTimeoutMs));
     EXPECT_TRUE(comm.SendQueueEmpty());
-    // An idle writer does not repeat itself.
-    QTest::qWait(150);
-    EXPECT_EQ(sendEmpties, 2);
+    // An idle writer does not repeat itself: one more run of writes gives one more event.
+    ASSERT_TRUE(comm.WriteCommData("C\n", 2));
+    EXPECT_EQ(pty.Receive(2, kEventTimeoutMs), "C\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sendEmpties >= 3; }, kEventTimeoutMs));
+    // The workers' notifications come in the order posted: once a reply the instrument sends
+    // now is raised, so is anything the idle writer would have posted before it.
+    pty.Send("ok\n");
+    ASSERT_TRUE(WaitForEvents(1));
+    EXPECT_EQ(sendEmpties, 3);
 }
 
 TEST_F(TCommOnPty, InstrumentGoingAwayRequestsHangupAndTheComponentRecovers) {
@@ -331,10 +353,11 @@ TEST_F(TCommOnPty, InstrumentGoingAwayRequestsHangupAndTheComponentRecovers) {
     ASSERT_TRUE(WaitForEvents(1));
     pty.CloseMaster();
     ASSERT_TRUE(QTest::qWaitFor([&] { return hangups == 1; }, kEventTimeoutMs));
-    // The component stays open until stopped; writing to a lost line is harmless.
+    // The component stays open until stopped; writing to a lost line is harmless: the writer
+    // takes the line, finds the device gone too and asks for a hang-up as well.
     EXPECT_TRUE(comm.IsOpen());
-    EXPECT_TRUE(comm.WriteCommData("x\n", 2));  // the writer is still there to take it
-    QTest::qWait(100);
+    EXPECT_TRUE(comm.WriteCommData("x\n", 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hangups == 2; }, kEventTimeoutMs));
     comm.StopComm();
     EXPECT_FALSE(comm.IsOpen());
 
@@ -349,8 +372,10 @@ TEST_F(TCommOnPty, DestroyingAnOpenComponentStopsItAndFreesTheDevice) {
     ConfigurePanelLine(*owner);
     owner->SetCommName(pty.SlaveName());
     owner->StartComm();
-    pty.Send("unread reply\n");  // a notification may still be queued when it goes
-    QTest::qWait(20);
+    // A notification is still queued for this thread when the component goes.
+    pty.Send("unread reply\n");
+    ASSERT_TRUE(
+        simtest::waitUntil([&] { return owner->ReceiveEventsWaiting() == 1; }, kEventTimeout));
     owner.reset();
     QCoreApplication::processEvents();
 

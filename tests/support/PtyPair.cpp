@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "tests/support/PtyClient.h"
+
 PtyPair::PtyPair(PtySlave mode) {
     char name[256] = {};
     if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
@@ -83,6 +85,15 @@ std::string PtyPair::ReceiveWithin(std::size_t count, std::chrono::milliseconds 
         }
     }
     return got;
+}
+
+bool PtyPair::WaitUntilTaken(std::chrono::milliseconds deadline) {
+    return simtest::waitUntil(
+        [this] {
+            pollfd entry{slave_, POLLIN, 0};
+            return poll(&entry, 1, 0) >= 0 && (entry.revents & POLLIN) == 0;
+        },
+        deadline);
 }
 
 void PtyPair::CloseMaster() {

@@ -31,6 +31,10 @@ class PtyPair {
     std::string Receive(std::size_t count, int timeoutMs);
     // Reads from the master until count bytes arrived or the whole deadline has passed.
     std::string ReceiveWithin(std::size_t count, std::chrono::milliseconds deadline);
+    // Waits until whoever reads the slave side has taken every byte sent to it so far; false
+    // when some are still unread at the deadline. Bytes still on their way through the
+    // pseudo-terminal count as unread: looking for input on the slave takes them in first.
+    bool WaitUntilTaken(std::chrono::milliseconds deadline);
     // The instrument goes away.
     void CloseMaster();
 
