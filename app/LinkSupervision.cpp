@@ -4,9 +4,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHelpEvent>
-#include <QTime>
 #include <QToolTip>
 
+#include "platform/Clock.h"
 #include "platform/SerialDevice.h"
 #include "serial/TComm.h"
 #include "session/PictureIndices.h"
@@ -145,7 +145,8 @@ QString LinkSupervision::ToolTipText() const {
     if (!sinceMs) {
         return warning + QStringLiteral("\nNo reply since connecting");
     }
-    const QDateTime at = QDateTime::currentDateTime().addMSecs(-static_cast<qint64>(*sinceMs));
+    const QDateTime at =
+        QDateTime::fromMSecsSinceEpoch(platform::WallClockMs() - static_cast<qint64>(*sinceMs));
     return warning + QStringLiteral("\nLast reply %1, %2 s ago")
                          .arg(at.toString(QStringLiteral("HH:mm:ss")))
                          .arg(*sinceMs / 1000);
@@ -231,7 +232,8 @@ void LinkSupervision::CheckForPort() {
                              : QStringLiteral(
                                    "Reconnected by itself at %1; %2 asked for while the line was "
                                    "lost not sent")
-                                   .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
+                                   .arg(QDateTime::fromMSecsSinceEpoch(platform::WallClockMs())
+                                            .toString(QStringLiteral("HH:mm:ss")),
                                         SettingsCount(settingsDroppedInLoss_));
     }
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "ProgramInfo.h"
+
 #include "session/ReplyForms.h"
 
 namespace {
@@ -213,7 +215,7 @@ std::optional<std::int32_t> ParseMemoryReply(std::string_view reply) {
 
 QString LimitsCaption(double voltageMax, double currentMax) {
     // QString::asprintf formats numbers in the C locale.
-    return QString::asprintf("DC Power Supply      %.3fV,%3fA", voltageMax, currentMax);
+    return QString::asprintf("%s      %.3fV,%3fA", kProgramName, voltageMax, currentMax);
 }
 
 bool IsLowRangeReply(std::string_view reply) {

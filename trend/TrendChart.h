@@ -109,7 +109,7 @@ class TrendChart : public QChartView {
     std::optional<TrendSpan> span_ = TrendSpan::TenMinutes;
     bool powerVisible_ = false;
     bool following_ = true;
-    std::int64_t widthMs_ = 10 * 60 * 1000;
+    std::int64_t widthMs_ = std::int64_t{10} * 60 * 1000;
     std::int64_t endMs_ = 0;  // the right end while not following
     int drawnColumns_ = 0;
     bool widthCheckPending_ = false;
