@@ -9,36 +9,15 @@
 
 #include "remote/RemoteServer.h"
 #include "tests/remote/RemoteRig.h"
+#include "tests/remote/SocketClient.h"
 
 namespace {
 
 using remote_test::RemoteRig;
 
-std::unique_ptr<QTcpSocket> ConnectTo(quint16 port) {
-    auto socket = std::make_unique<QTcpSocket>();
-    socket->connectToHost(QHostAddress::LocalHost, port);
-    EXPECT_TRUE(socket->waitForConnected(5000));
-    return socket;
-}
-
-// The server runs on this thread: every wait goes through the event loop.
-QByteArray Ask(QTcpSocket& socket, const QByteArray& line) {
-    QSignalSpy ready(&socket, &QTcpSocket::readyRead);
-    socket.write(line);
-    QByteArray answer;
-    while (!answer.endsWith('\n')) {
-        if (socket.bytesAvailable() == 0 && !ready.wait(5000)) {
-            break;
-        }
-        answer += socket.readAll();
-    }
-    return answer;
-}
-
-bool WaitUntilClosed(QTcpSocket& socket) {
-    QSignalSpy closed(&socket, &QTcpSocket::disconnected);
-    return socket.state() == QAbstractSocket::UnconnectedState || closed.wait(5000);
-}
+using remote_test::Ask;
+using remote_test::ConnectTo;
+using remote_test::WaitUntilClosed;
 
 class RemoteServerTest : public ::testing::Test {
   protected:
