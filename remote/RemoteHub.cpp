@@ -37,6 +37,15 @@ RemoteClient* RemoteHub::Client(ClientId id) const {
     return found == clients_.end() ? nullptr : found->second.get();
 }
 
+std::vector<const RemoteClient*> RemoteHub::Clients() const {
+    std::vector<const RemoteClient*> clients;
+    clients.reserve(clients_.size());
+    for (const auto& [id, client] : clients_) {
+        clients.push_back(client.get());
+    }
+    return clients;
+}
+
 QString RemoteHub::ClientName(ClientId id) const {
     const RemoteClient* client = Client(id);
     return client == nullptr ? QString() : client->Name();

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "remote/InstrumentAccess.h"
 #include "remote/LockOwner.h"
@@ -35,6 +36,8 @@ class RemoteHub : public QObject {
     bool Receive(ClientId id, std::string_view bytes);
 
     std::size_t ClientCount() const { return clients_.size(); }
+    // The clients in the order they came.
+    std::vector<const RemoteClient*> Clients() const;
     RemoteClient* Client(ClientId id) const;
     // The client's name, or "" for none.
     QString ClientName(ClientId id) const;

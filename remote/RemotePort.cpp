@@ -2,7 +2,11 @@
 
 #include <QAction>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QHostAddress>
 #include <QMessageBox>
+#include <QToolTip>
+#include <algorithm>
 #include <cstdio>
 
 #include "remote/RemoteHub.h"
@@ -15,8 +19,16 @@ namespace remote {
 namespace {
 // Room for the panel's frame and the text's inset on either side.
 constexpr int kTextMargin = 12;
-// The widest text the panel shows in the usual case: a loopback client holding the lock.
-constexpr const char* kWidestText = "SCPI :65535, 4 clients, lock 127.0.0.1:65535";
+// The widest text the panel shows for clients on this computer: it fits beside the design's
+// panels in the window's width.
+constexpr const char* kWidestText = "SCPI :65535, 4 clients";
+
+// A client on this computer by its port, any other by its address.
+QString ShortName(const QString& name) {
+    const qsizetype colon = name.lastIndexOf(':');
+    const QHostAddress address(name.left(colon));
+    return address.isLoopback() ? name.mid(colon) : name.left(colon);
+}
 }  // namespace
 
 const InstrumentState& RemotePort::SessionAccess::State() const {
@@ -61,6 +73,7 @@ RemotePort::RemotePort(Session& session, TStatusBar& statusBar, QWidget* window)
     connect(switch_, &QAction::triggered, this, &RemotePort::Switched);
     statusBar.setContextMenuPolicy(Qt::ActionsContextMenu);
     statusBar.addAction(switch_);
+    statusBar.installEventFilter(this);
     where_.port = kConventionalPort;
 }
 
@@ -113,18 +126,49 @@ void RemotePort::Switched(bool on) {
 }
 
 QString RemotePort::PanelText() const {
-    QString text = QStringLiteral("SCPI :%1, %2 client%3")
-                       .arg(Port())
-                       .arg(hub_->ClientCount())
-                       .arg(hub_->ClientCount() == 1 ? "" : "s");
+    // The room beside the design's panels is small: with a lock the port number gives way
+    // to the holder (the tool tip has both).
     const QString holder = hub_->ClientName(hub_->Lock().Holder());
+    QString text;
     if (!holder.isEmpty()) {
-        text += QStringLiteral(", lock ") + holder;
+        text = QStringLiteral("SCPI %1, lock %2").arg(hub_->ClientCount()).arg(ShortName(holder));
+    } else {
+        text = QStringLiteral("SCPI :%1, %2 client%3")
+                   .arg(Port())
+                   .arg(hub_->ClientCount())
+                   .arg(hub_->ClientCount() == 1 ? "" : "s");
     }
     if (!notice_.isEmpty()) {
         text += QStringLiteral(", ") + notice_;
     }
     return text;
+}
+
+QString RemotePort::ToolTipText() const {
+    QString text =
+        QStringLiteral("SCPI automation port %1:%2").arg(where_.address.toString()).arg(Port());
+    const ClientId holder = hub_->Lock().Holder();
+    for (const RemoteClient* client : hub_->Clients()) {
+        text += QStringLiteral("\n") + client->Name();
+        if (client->Id() == holder) {
+            text += QStringLiteral(" (holds the lock)");
+        }
+    }
+    if (hub_->ClientCount() == 0) {
+        text += QStringLiteral("\nNo client connected");
+    }
+    return text;
+}
+
+bool RemotePort::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == bar_ && event->type() == QEvent::ToolTip && panel_ >= 0) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (bar_->PanelRect(panel_).contains(help->pos())) {
+            QToolTip::showText(help->globalPos(), ToolTipText(), bar_);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void RemotePort::ShowPanel() {
@@ -139,7 +183,13 @@ void RemotePort::ShowPanel() {
         return;
     }
     if (panel_ < 0) {
-        panel_ = bar_->AddPanel(bar_->fontMetrics().horizontalAdvance(kWidestText) + kTextMargin);
+        // As wide as its widest text, but no wider than the room the bar has left, so the
+        // panel does not run past the window's edge.
+        const int probe = bar_->AddPanel(1);
+        const int room = bar_->width() - bar_->PanelRect(probe).left();
+        bar_->RemovePanel(probe);
+        const int wanted = bar_->fontMetrics().horizontalAdvance(kWidestText) + kTextMargin;
+        panel_ = bar_->AddPanel(room > kTextMargin ? std::min(wanted, room) : wanted);
     }
     bar_->SetPanelText(panel_, PanelText());
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The automation port as the main window holds it: the session seen through its signals and
-// its snapshot, the clients' hub, the socket, the status-bar panel ("SCPI :5025, 2 clients,
-// lock 127.0.0.1:40112") and the status bar's context-menu switch that opens and closes the
-// port. Closed, it opens no socket and shows nothing but that menu entry.
+// its snapshot, the clients' hub, the socket, the status-bar panel ("SCPI :5025, 2 clients";
+// "SCPI 2, lock :40112" while a client holds the lock, named by its port when it is on
+// this computer; the panel's tool tip lists every client) and the status bar's context-menu
+// switch that opens and closes the port. Closed, it opens no socket and shows nothing but
+// that menu entry. The panel is added at the bar's end; a panel added after it moves down
+// one index when it goes.
 
 #include <QObject>
 #include <QPointer>
@@ -47,6 +50,11 @@ class RemotePort : public QObject {
     // The panel's index on the bar; -1 while the port is closed.
     int PanelIndex() const { return panel_; }
     QString PanelText() const;
+    // Every client, the lock holder marked, for the panel's tool tip.
+    QString ToolTipText() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     class SessionAccess : public InstrumentAccess {
