@@ -5,7 +5,6 @@
 // the answer waits for the pause the pacing of the line holds the event loop in.
 
 #include <QAction>
-#include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -14,9 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Startup.h"
-#include "app/TApplication.h"
-#include "app/Unit1.h"
+#include "bench/PanelOnSimulator.h"
 #include "bench/ScpiSocketClient.h"
 #include "remote/RemotePort.h"
 #include "session/SessionState.h"
@@ -50,15 +47,7 @@ Figures Measure(quint16 port, std::size_t count) {
         }
         done = true;
     });
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done) {
-            loop.quit();
-        }
-    });
-    check.start(5);
-    loop.exec();
+    bench::RunUntil([&] { return done.load(); }, 600000, 5);
     client.join();
     Figures f;
     f.count = times.size();
@@ -79,14 +68,9 @@ int main(int argc, char** argv) {
     }
     TApplication app(argc, argv);
     sim::SimulatedInstrument instrument{sim::SimOptions{}};
-    std::string error;
-    if (!instrument.start(&error)) {
-        std::fprintf(stderr, "cannot start the simulated instrument: %s\n", error.c_str());
+    if (!bench::StartPanelOnSimulator(app, instrument)) {
         return 2;
     }
-    const QString port = QString::fromStdString(instrument.slavePath());
-    CreateWindows(app, port, port);
-    Form1->show();
     QString listenError;
     if (!Form1->Remote().Listen({}, {}, &listenError)) {
         std::fprintf(stderr, "cannot listen: %s\n", listenError.toLocal8Bit().constData());
@@ -96,17 +80,7 @@ int main(int argc, char** argv) {
 
     const Figures idle = Measure(listening, 5000);
     QTimer::singleShot(0, Form1->act_connect, &QAction::trigger);
-    QEventLoop wait;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
-        if (LinkConfirmed == 1) {
-            wait.quit();
-        }
-    });
-    poll.start(20);
-    QTimer::singleShot(60000, &wait, &QEventLoop::quit);
-    wait.exec();
-    if (LinkConfirmed != 1) {
+    if (!bench::RunUntil([] { return LinkConfirmed == 1; }, 60000)) {
         std::fprintf(stderr, "the panel did not connect\n");
         return 2;
     }

@@ -15,9 +15,9 @@
 //   unanswered: sender's pause after its last line + 500 ms timer + 100 ms before the line
 
 #include <QAction>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "app/PanelHistory.h"
-#include "app/Startup.h"
 #include "app/TApplication.h"
 #include "app/Unit1.h"
+#include "bench/PanelOnSimulator.h"
 #include "bench/ScpiSocketClient.h"
 #include "platform/Clock.h"
 #include "remote/RemotePort.h"
@@ -68,23 +68,6 @@ double PauseAfterLineMs(const CommandRow& row, std::uint32_t baud) {
         default:
             return row.furtherWaitMs;
     }
-}
-
-// Runs the event loop until done() holds, checking every 20 ms. (QTest::qWaitFor sleeps
-// between its passes, which would delay every reply and spoil the figures.)
-template <typename Predicate>
-bool RunUntil(Predicate done, int timeoutMs) {
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done()) {
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    check.start(20);
-    loop.exec();
-    return done();
 }
 
 double ThreadCpuMs() {
@@ -158,14 +141,9 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
 
     sim::SimulatedInstrument instrument{sim::SimOptions{}};
-    std::string error;
-    if (!instrument.start(&error)) {
-        std::fprintf(stderr, "cannot start the simulated instrument: %s\n", error.c_str());
+    if (!bench::StartPanelOnSimulator(app, instrument)) {
         return 2;
     }
-    const QString port = QString::fromStdString(instrument.slavePath());
-    CreateWindows(app, port, port);
-    Form1->show();
     const bool withHistory = app.arguments().contains(QStringLiteral("--with-history"));
     const bool withClients = app.arguments().contains(QStringLiteral("--remote-clients"));
     std::size_t pollCommands = kDefaultPollCommands;
@@ -198,7 +176,8 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, Form1->act_connect, &QAction::trigger);
 
     const std::size_t wanted = kSyncCommandCount + pollCommands + 1;  // the gap after the last
-    if (!RunUntil([&] { return instrument.receivedLines().size() >= wanted; }, 120000)) {
+    if (!bench::RunUntil([&] { return instrument.receivedLines().size() >= wanted; },
+                         static_cast<int>(std::max<std::size_t>(120000, wanted * 500)))) {
         std::fprintf(stderr, "the session stalled after %zu lines\n",
                      instrument.receivedLines().size());
         return 2;

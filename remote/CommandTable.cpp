@@ -1,6 +1,7 @@
 #include "remote/CommandTable.h"
 
 #include <cctype>
+#include <type_traits>
 
 #include "remote/RemoteClient.h"
 #include "remote/RemoteHub.h"
@@ -18,10 +19,11 @@ using Answer = std::optional<std::string>;
 
 constexpr int kLastSlot = 9;  // the instrument's memory slots are 0 to 9
 
-// A value the instrument reported, in its answer form (three decimals). A value not yet
-// reported is the SCPI not-a-number; a value kept from before the link stopped being live
-// comes with an error that says so.
-std::string Reported(RemoteClient& c, const std::optional<double>& value) {
+// A value the instrument reported, in its answer form: three decimals, or ON and OFF. A
+// value not yet reported is the SCPI not-a-number; a value kept from before the link stopped
+// being live comes with an error that says so.
+template <typename Value>
+std::string Reported(RemoteClient& c, const std::optional<Value>& value) {
     if (!value) {
         c.PushError(scpisyntax::kDataStale, "not reported by the instrument yet");
         return RemoteClient::kNotANumber;
@@ -29,18 +31,11 @@ std::string Reported(RemoteClient& c, const std::optional<double>& value) {
     if (c.State().link != LinkState::Live) {
         c.PushError(scpisyntax::kDataStale, "the link is not live");
     }
-    return formatFixed3(*value);
-}
-
-std::string ReportedWord(RemoteClient& c, const std::optional<bool>& on) {
-    if (!on) {
-        c.PushError(scpisyntax::kDataStale, "not reported by the instrument yet");
-        return RemoteClient::kNotANumber;
+    if constexpr (std::is_same_v<Value, bool>) {
+        return *value ? "ON" : "OFF";
+    } else {
+        return formatFixed3(*value);
     }
-    if (c.State().link != LinkState::Live) {
-        c.PushError(scpisyntax::kDataStale, "the link is not live");
-    }
-    return *on ? "ON" : "OFF";
 }
 
 std::string ReportedText(RemoteClient& c, const std::optional<QString>& text) {
@@ -134,11 +129,17 @@ Answer ApplyLevels(RemoteClient& c, const std::string* voltageText,
     const InstrumentState& s = c.State();
     std::optional<double> voltage = s.voltageSetpoint;
     std::optional<double> current = s.currentSetpoint;
-    if (voltageText != nullptr && !(voltage = Level(c, *voltageText, s.voltageMaximum))) {
-        return std::nullopt;
+    if (voltageText != nullptr) {
+        voltage = Level(c, *voltageText, s.voltageMaximum);
+        if (!voltage) {
+            return std::nullopt;
+        }
     }
-    if (currentText != nullptr && !(current = Level(c, *currentText, s.currentMaximum))) {
-        return std::nullopt;
+    if (currentText != nullptr) {
+        current = Level(c, *currentText, s.currentMaximum);
+        if (!current) {
+            return std::nullopt;
+        }
     }
     if (!voltage || !current) {
         c.PushError(scpisyntax::kExecutionError, "the instrument has not reported its setpoints");
@@ -222,11 +223,11 @@ void AddProtection(std::vector<CommandRow>& t) {
                  }});
     t.push_back({HeaderPattern(prefix + ":PROTection:STATe"), true, 0, 0, false,
                  [](RemoteClient& c, const Params&) -> Answer {
-                     return ReportedWord(c, c.State().*P.enabled);
+                     return Reported(c, c.State().*P.enabled);
                  }});
     t.push_back({HeaderPattern(prefix + ":PROTection:TRIP"), true, 0, 0, false,
                  [](RemoteClient& c, const Params&) -> Answer {
-                     return ReportedWord(c, c.State().*P.tripped);
+                     return Reported(c, c.State().*P.tripped);
                  }});
     t.push_back({HeaderPattern(prefix + ":PROTection:CLEar"), false, 0, 0, true,
                  [](RemoteClient& c, const Params&) -> Answer {
@@ -287,9 +288,8 @@ void AddInstrumentCommands(std::vector<CommandRow>& t) {
         }
         return std::nullopt;
     });
-    add("OUTPut", true, 0, 0, false, [](RemoteClient& c, const Params&) -> Answer {
-        return ReportedWord(c, c.State().outputOn);
-    });
+    add("OUTPut", true, 0, 0, false,
+        [](RemoteClient& c, const Params&) -> Answer { return Reported(c, c.State().outputOn); });
     AddProtection<kOvp>(t);
     AddProtection<kOcp>(t);
     add("VOLTage:RANGe", false, 1, 1, true, [](RemoteClient& c, const Params& p) -> Answer {

@@ -130,16 +130,15 @@ QString RemotePort::PanelText() const {
     // to the holder (the tool tip has both).
     const QString holder = hub_->ClientName(hub_->Lock().Holder());
     QString text;
-    if (!holder.isEmpty()) {
+    if (!notice_.isEmpty()) {
+        text = QStringLiteral("SCPI ") + notice_;
+    } else if (!holder.isEmpty()) {
         text = QStringLiteral("SCPI %1, lock %2").arg(hub_->ClientCount()).arg(ShortName(holder));
     } else {
         text = QStringLiteral("SCPI :%1, %2 client%3")
                    .arg(Port())
                    .arg(hub_->ClientCount())
                    .arg(hub_->ClientCount() == 1 ? "" : "s");
-    }
-    if (!notice_.isEmpty()) {
-        text += QStringLiteral(", ") + notice_;
     }
     return text;
 }
@@ -201,7 +200,6 @@ void RemotePort::WatchdogExpired(const QString& client) {
                                 "switched off and the lock freed.")
                                 .arg(client);
     std::fprintf(stderr, "psu-panel: %s\n", message.toLocal8Bit().constData());
-    ShowPanel();
     notice_ = QStringLiteral("watchdog: output off");
     ShowPanel();
     // Not modal: the operator's controls stay usable, and a headless panel does not wait.

@@ -80,7 +80,7 @@ class RemotePort : public QObject {
     int panel_ = -1;
     ListenAddress where_;
     AllowList allowed_;
-    QString notice_;  // the watchdog's last word, shown until the clients change
+    QString notice_;  // the watchdog's last word, shown until the clients or the lock change
 };
 
 }  // namespace remote

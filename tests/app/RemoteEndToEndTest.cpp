@@ -15,23 +15,19 @@ namespace {
 
 using remote_test::Ask;
 
-class RemoteEndToEndTest : public PanelFixture {
+class RemoteEndToEndTest : public LinkPathFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        options.linkPath = dir.filePath("psu").toStdString();
-        instrument = std::make_unique<sim::SimulatedInstrument>(options);
-        PanelFixture::SetUp();
-        // The link path stays when the instrument comes back on a new pseudo-terminal.
-        Form1->cm1->SetCommName(options.linkPath);
+        LinkPathFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         QString error;
         ASSERT_TRUE(Form1->Remote().Listen({}, {}, &error)) << error.toStdString();
         client = remote_test::ConnectTo(Form1->Remote().Port());
         ASSERT_EQ(client->state(), QAbstractSocket::ConnectedState);
     }
 
-    QTemporaryDir dir;
-    sim::SimOptions options;
     std::unique_ptr<QTcpSocket> client;
 };
 

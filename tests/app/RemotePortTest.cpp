@@ -1,8 +1,11 @@
 // The automation port in the main window: closed by default, with nothing on the status bar;
 // opened from the status bar's menu, its panel shows the clients and the lock holder.
 #include <QAction>
+#include <QMessageBox>
+#include <QSignalSpy>
 #include <QTcpSocket>
 
+#include "platform/Clock.h"
 #include "remote/RemoteHub.h"
 #include "remote/RemotePort.h"
 #include "tests/app/PanelFixture.h"
@@ -53,6 +56,31 @@ TEST_F(RemotePortTest, TheAutomationPortIsClosedUntilTheStatusBarMenuOpensIt) {
     EXPECT_FALSE(port.SwitchAction()->isChecked());
     EXPECT_EQ(Form1->stat1->PanelCount(), designPanels);
     EXPECT_TRUE(remote_test::WaitUntilClosed(*first));
+}
+
+// On the virtual clock: the lock holder falls silent for its watchdog's time, and the panel
+// says on screen that it switched the output off.
+TEST_F(RemotePortTest, AnExpiredWatchdogIsShownOnTheStatusBarAndInAMessage) {
+    platform::VirtualClock clock(1000);
+    platform::ScopedClockOverride useClock(clock);
+    remote::RemotePort& port = Form1->Remote();
+    QString error;
+    ASSERT_TRUE(port.Listen({}, {}, &error)) << error.toStdString();
+    auto client = remote_test::ConnectTo(port.Port());
+    EXPECT_EQ(Ask(*client, ":SYST:LOCK:REQ?;:SYST:WDOG 1;:SYST:WDOG?\n"), "1;1\n");
+    QSignalSpy expired(&port.Hub(), &remote::RemoteHub::watchdogExpired);
+    clock.advance(1000);
+    ASSERT_TRUE(expired.wait(5000));
+    EXPECT_EQ(Form1->stat1->PanelText(port.PanelIndex()), "SCPI watchdog: output off");
+    bool messageShown = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible()) {
+            messageShown = box->text().contains("switched off");
+            box->close();
+        }
+    }
+    EXPECT_TRUE(messageShown);
+    EXPECT_EQ(Ask(*client, ":SYST:LOCK:OWN?\n"), "\"NONE\"\n");
 }
 
 }  // namespace

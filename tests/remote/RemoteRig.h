@@ -82,6 +82,12 @@ class RemoteRig {
         return written[client];
     }
 
+    // The link's health changes, as the session tells it.
+    void SetLink(LinkState state) {
+        instrument.state.link = state;
+        hub.LinkStateChanged(state);
+    }
+
     std::string NextError(remote::ClientId client) { return Send(client, ":SYST:ERR?\n"); }
 
     // Ends the request in flight (the last one submitted) as the session would.

@@ -92,8 +92,7 @@ TEST(RemoteSharing, OpcDoesNotWaitForCyclesOnceTheLinkIsGone) {
     const auto client = rig.Connect();
     rig.Send(client, ":OUTP ON\n*OPC?\n");
     rig.Finish(RequestOutcome::Answered, "ON\n");
-    rig.instrument.state.link = LinkState::Lost;
-    rig.hub.LinkStateChanged(LinkState::Lost);
+    rig.SetLink(LinkState::Lost);
     EXPECT_EQ(rig.written[client], "1\n");
     EXPECT_EQ(rig.NextError(client), "-230,\"Data corrupt or stale;the link is not live\"\n");
 }
@@ -104,14 +103,12 @@ TEST(RemoteSharing, MeasurementsAreNeverAnsweredFromBeforeAGap) {
     EXPECT_EQ(rig.Send(client, ":MEAS?\n"), "4.998\n");
     for (const LinkState gap :
          {LinkState::Silent, LinkState::Lost, LinkState::Unreadable, LinkState::Disconnected}) {
-        rig.instrument.state.link = gap;
-        rig.hub.LinkStateChanged(gap);
+        rig.SetLink(gap);
         EXPECT_EQ(rig.Send(client, ":MEAS?;:MEAS:CURR?\n"), "9.91E+37;9.91E+37\n");
         EXPECT_EQ(rig.NextError(client),
                   "-230,\"Data corrupt or stale;no measurement since the link became live\"\n");
         // Back to live, the old values stay unanswered until the instrument measures again.
-        rig.instrument.state.link = LinkState::Live;
-        rig.hub.LinkStateChanged(LinkState::Live);
+        rig.SetLink(LinkState::Live);
         EXPECT_EQ(rig.Send(client, ":MEAS?\n"), "9.91E+37\n");
         rig.instrument.state.voltage = MeasuredValue{3.25, {}};
         rig.hub.ReplyApplied(cmd::MeasQuery, ReplyReading::Readable);
@@ -119,8 +116,7 @@ TEST(RemoteSharing, MeasurementsAreNeverAnsweredFromBeforeAGap) {
         rig.Send(client, "*CLS\n");
     }
     // A setting kept from before the gap is answered, with an error that says so.
-    rig.instrument.state.link = LinkState::Silent;
-    rig.hub.LinkStateChanged(LinkState::Silent);
+    rig.SetLink(LinkState::Silent);
     EXPECT_EQ(rig.Send(client, ":APPL?\n"), "5.000,1.000\n");
     EXPECT_EQ(rig.NextError(client), "-230,\"Data corrupt or stale;the link is not live\"\n");
     EXPECT_EQ(rig.Send(client, ":SYST:LINK?\n"), "SILENT\n");
