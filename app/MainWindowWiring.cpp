@@ -14,6 +14,7 @@
 #include "controls/OperatorActions.h"
 #include "controls/TripLampClicks.h"
 #include "controls/Unit6.h"
+#include "remote/RemotePort.h"
 #include "serial/Com_config.h"
 #include "serial/TComm.h"
 #include "session/MeasurementSamples.h"
@@ -53,6 +54,7 @@ void TForm1::FillControls() {
         {[this] { return TryConnectQuietly(); }, [this] { ShowLinkConfirmed(); }}, this);
     controls_.indicatorLighting = &linkSupervision_->Lighting();
     history_ = new PanelHistory(session_->Samples(), *stat1, this);
+    remote_ = new remote::RemotePort(*session_, *stat1, this);
 }
 
 samples::SamplePublisher& TForm1::Samples() const {

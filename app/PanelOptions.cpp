@@ -95,6 +95,31 @@ PanelOptions ParsePanelOptions(const QStringList& arguments) {
                 options.error = "--record needs a file name";
                 return options;
             }
+        } else if (argument == "--listen" || argument.startsWith("--listen=")) {
+            const bool attached = argument.startsWith("--listen=");
+            if (!attached && i + 1 >= arguments.size()) {
+                options.error = "--listen needs a port or ADDRESS:PORT";
+                return options;
+            }
+            const QString value = attached ? argument.mid(9) : arguments[++i];
+            QString why;
+            options.listen = remote::ParseListenAddress(value, &why);
+            if (!options.listen) {
+                options.error = "--listen: " + why;
+                return options;
+            }
+        } else if (argument == "--allow" || argument.startsWith("--allow=")) {
+            const bool attached = argument.startsWith("--allow=");
+            if (!attached && i + 1 >= arguments.size()) {
+                options.error = "--allow needs an address or network (CIDR)";
+                return options;
+            }
+            const QString value = attached ? argument.mid(8) : arguments[++i];
+            QString why;
+            if (!options.allow.Add(value, &why)) {
+                options.error = "--allow: " + why;
+                return options;
+            }
         } else if (const ToolkitOption* toolkit = FindToolkitOption(argument, &valueAttached)) {
             if (toolkit->value != ToolkitValue::none && !valueAttached) {
                 if (i + 1 >= arguments.size()) {
@@ -108,13 +133,16 @@ PanelOptions ParsePanelOptions(const QStringList& arguments) {
             return options;
         }
     }
+    if (!options.allow.Empty() && !options.listen) {
+        options.error = "--allow needs --listen";
+    }
     return options;
 }
 
 QString PanelUsage() {
     return QStringLiteral(
         "Usage: psu-panel [--port NAME] [--simulate] [--connect] [--trend] [--record FILE]\n"
-        "                 [toolkit options]\n"
+        "                 [--listen [ADDRESS:]PORT [--allow CIDR]...] [toolkit options]\n"
         "\n"
         "Control panel for a programmable DC bench power supply on an RS-232 line.\n"
         "\n"
@@ -129,6 +157,13 @@ QString PanelUsage() {
         "  --trend       open the trend window (chart of voltage, current and power).\n"
         "  --record FILE record every measurement cycle to the CSV file FILE (replaced\n"
         "                if it exists), one row per cycle, written as the cycle ends.\n"
+        "  --listen [ADDRESS:]PORT\n"
+        "                open the SCPI automation port (raw socket, 5025 by convention)\n"
+        "                for scripts, e.g. PyVISA's TCPIP0::host::5025::SOCKET. Without\n"
+        "                an address it binds the loopback only; an address other than\n"
+        "                the loopback prints a warning.\n"
+        "  --allow CIDR  let clients from this network in (192.168.1.0/24, 10.0.0.7);\n"
+        "                repeatable. The loopback is always let in, nobody else without.\n"
         "  --version     print the program's version and exit.\n"
         "  -h, --help    show this text and exit.\n"
         "\n"

@@ -1,9 +1,12 @@
 #pragma once
 // The panel's command line: --help, --version, --port NAME, --simulate, --connect, --trend,
-// --record FILE.
+// --record FILE, --listen [ADDRESS:]PORT, --allow CIDR.
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "remote/ListenOptions.h"
 
 struct PanelOptions {
     bool help = false;
@@ -13,7 +16,9 @@ struct PanelOptions {
     bool trend = false;     // open the trend window at start-up
     QString port;           // the serial component's CommName at start-up, when given
     QString recordFile;     // record every measurement cycle to this CSV file, when given
-    QString error;          // set when the command line could not be read
+    std::optional<remote::ListenAddress> listen;  // open the SCPI automation port here
+    remote::AllowList allow;                      // clients let in besides the loopback
+    QString error;                                // set when the command line could not be read
 };
 
 PanelOptions ParsePanelOptions(const QStringList& arguments);

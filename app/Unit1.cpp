@@ -11,6 +11,7 @@
 #include "app/LinkSupervision.h"
 #include "app/PanelHistory.h"
 #include "app/Pictures.h"
+#include "remote/RemotePort.h"
 #include "serial/Com_config.h"
 #include "serial/TComm.h"
 #include "session/PictureIndices.h"
@@ -45,6 +46,8 @@ TForm1::~TForm1() {
     }
     // The history and the recorder observe the session's publisher: they go first. The
     // session then goes while controls_, through which its parts are reached, still exists.
+    delete remote_;  // closes the port before the session it sends through goes
+    remote_ = nullptr;
     delete history_;
     history_ = nullptr;
     delete linkSupervision_;

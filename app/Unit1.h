@@ -34,6 +34,9 @@ class TStatusBar;
 class TToolImageButton;
 class PanelHistory;
 class Session;
+namespace remote {
+class RemotePort;
+}
 namespace samples {
 class SamplePublisher;
 }
@@ -59,6 +62,8 @@ class TForm1 : public QWidget {
     samples::SamplePublisher& Samples() const;
     // The trend window and the recording.
     PanelHistory& History() const { return *history_; }
+    // The SCPI automation port, closed unless --listen or the status bar's menu opens it.
+    remote::RemotePort& Remote() const { return *remote_; }
 
     // Non-visual components.
     TComm* cm1 = nullptr;
@@ -185,6 +190,7 @@ class TForm1 : public QWidget {
     Session* session_ = nullptr;                  // child of this window
     LinkSupervision* linkSupervision_ = nullptr;  // child of this window
     PanelHistory* history_ = nullptr;             // child of this window
+    remote::RemotePort* remote_ = nullptr;        // child of this window
     TForm2* about_ = nullptr;
     TForm3* portDialog_ = nullptr;
     TForm6* slotDialog_ = nullptr;

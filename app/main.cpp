@@ -14,6 +14,7 @@
 #include "app/TApplication.h"
 #include "app/Unit1.h"
 #include "recording/RecordingController.h"
+#include "remote/RemotePort.h"
 #include "sim/SimulatedInstrument.h"
 
 int main(int argc, char** argv) {
@@ -59,6 +60,15 @@ int main(int argc, char** argv) {
             }
         }
         CreateWindows(app, port, simulatedPort);
+        if (options.listen) {
+            QString error;
+            if (!Form1->Remote().Listen(*options.listen, options.allow, &error)) {
+                std::fprintf(stderr, "psu-panel: cannot open the SCPI port: %s\n",
+                             error.toLocal8Bit().constData());
+                QTimer::singleShot(0, &app, [] { QCoreApplication::exit(1); });
+                return;
+            }
+        }
         if (!options.recordFile.isEmpty()) {
             QString error;
             if (!Form1->History().StartRecording(options.recordFile, &error)) {

@@ -4,7 +4,9 @@
 // allows, and prints both per command with the overall ratio. It fails when any line came earlier
 // than the pacing allows. With --with-history the trend window is open and every cycle is
 // recorded to a file in the temporary folder, so the two runs show what the history costs on
-// the wire.
+// the wire. With --remote-clients four clients of the automation port on their own threads
+// each ask ":MEAS?" 100 times a second throughout, and the main thread's CPU time (the panel
+// with its port) is printed as a share of a core. --poll-commands N polls N commands (60).
 //
 // Least gap after a line, from what the program waits (its own pauses) and what it must
 // wait for (the instrument's answer, then the reader's interval time-out):
@@ -13,18 +15,26 @@
 //   unanswered: sender's pause after its last line + 500 ms timer + 100 ms before the line
 
 #include <QAction>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/PanelHistory.h"
-#include "app/Startup.h"
 #include "app/TApplication.h"
 #include "app/Unit1.h"
+#include "bench/PanelOnSimulator.h"
+#include "bench/ScpiSocketClient.h"
+#include "platform/Clock.h"
+#include "remote/RemotePort.h"
 #include "scpi/CommandCatalogue.h"
 #include "scpi/Scpi.h"
 #include "serial/TComm.h"
@@ -33,7 +43,9 @@
 
 namespace {
 
-constexpr std::size_t kPollCommands = 60;
+constexpr std::size_t kDefaultPollCommands = 60;
+constexpr std::size_t kRemoteClients = 4;
+constexpr int kQueryIntervalMs = 10;  // 100 queries a second per client
 constexpr double kToleranceMs = 1.0;  // the instrument stamps lines when it reads them
 
 const CommandRow* RowForLine(const std::string& text) {
@@ -58,22 +70,60 @@ double PauseAfterLineMs(const CommandRow& row, std::uint32_t baud) {
     }
 }
 
-// Runs the event loop until done() holds, checking every 20 ms. (QTest::qWaitFor sleeps
-// between its passes, which would delay every reply and spoil the figures.)
-template <typename Predicate>
-bool RunUntil(Predicate done, int timeoutMs) {
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done()) {
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    check.start(20);
-    loop.exec();
-    return done();
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
+
+// Clients of the automation port, each on its own thread, each asking ":MEAS?" every 10 ms
+// without waiting for the answers, which it counts as they come.
+class RemoteClients {
+  public:
+    explicit RemoteClients(quint16 port) {
+        for (std::size_t i = 0; i < kRemoteClients; ++i) {
+            threads_.emplace_back([this, port] { Run(port); });
+        }
+    }
+    ~RemoteClients() { Stop(); }
+    RemoteClients(const RemoteClients&) = delete;
+    RemoteClients& operator=(const RemoteClients&) = delete;
+
+    void Stop() {
+        stop_ = true;
+        for (std::thread& t : threads_) {
+            if (t.joinable()) {
+                t.join();
+            }
+        }
+    }
+    long Sent() const { return sent_; }
+    long Answered() const { return answered_; }
+
+  private:
+    void Run(quint16 port) {
+        bench::ScpiSocketClient client(port);
+        auto next = std::chrono::steady_clock::now();
+        while (client.Connected() && !stop_) {
+            if (client.Send(":MEAS?\n")) {
+                ++sent_;
+            }
+            answered_ += client.TakeAvailableLines();
+            next += std::chrono::milliseconds(kQueryIntervalMs);
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                next - std::chrono::steady_clock::now());
+            if (left.count() > 0) {
+                platform::Sleep(static_cast<std::uint32_t>(left.count()));
+            }
+        }
+        answered_ += client.TakeAvailableLines();
+    }
+
+    std::vector<std::thread> threads_;
+    std::atomic<bool> stop_{false};
+    std::atomic<long> sent_{0};
+    std::atomic<long> answered_{0};
+};
 
 struct Totals {
     int count = 0;
@@ -91,15 +141,27 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
 
     sim::SimulatedInstrument instrument{sim::SimOptions{}};
-    std::string error;
-    if (!instrument.start(&error)) {
-        std::fprintf(stderr, "cannot start the simulated instrument: %s\n", error.c_str());
+    if (!bench::StartPanelOnSimulator(app, instrument)) {
         return 2;
     }
-    const QString port = QString::fromStdString(instrument.slavePath());
-    CreateWindows(app, port, port);
-    Form1->show();
     const bool withHistory = app.arguments().contains(QStringLiteral("--with-history"));
+    const bool withClients = app.arguments().contains(QStringLiteral("--remote-clients"));
+    std::size_t pollCommands = kDefaultPollCommands;
+    if (const qsizetype at = app.arguments().indexOf(QStringLiteral("--poll-commands"));
+        at >= 0 && at + 1 < app.arguments().size()) {
+        pollCommands = app.arguments()[at + 1].toULong();
+    }
+    std::unique_ptr<RemoteClients> clients;
+    if (withClients) {
+        QString listenError;
+        if (!Form1->Remote().Listen({}, {}, &listenError)) {
+            std::fprintf(stderr, "cannot listen: %s\n", listenError.toLocal8Bit().constData());
+            return 2;
+        }
+        clients = std::make_unique<RemoteClients>(Form1->Remote().Port());
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const double startedCpuMs = ThreadCpuMs();
     QTemporaryDir recordingFolder;
     if (withHistory) {
         Form1->History().ShowTrend();
@@ -113,11 +175,19 @@ int main(int argc, char** argv) {
     // After the first showing has reset the session, as a click would come.
     QTimer::singleShot(0, Form1->act_connect, &QAction::trigger);
 
-    const std::size_t wanted = kSyncCommandCount + kPollCommands + 1;  // the gap after the 60th
-    if (!RunUntil([&] { return instrument.receivedLines().size() >= wanted; }, 120000)) {
+    const std::size_t wanted = kSyncCommandCount + pollCommands + 1;  // the gap after the last
+    if (!bench::RunUntil([&] { return instrument.receivedLines().size() >= wanted; },
+                         static_cast<int>(std::max<std::size_t>(120000, wanted * 500)))) {
         std::fprintf(stderr, "the session stalled after %zu lines\n",
                      instrument.receivedLines().size());
         return 2;
+    }
+    const double cpuMs = ThreadCpuMs() - startedCpuMs;
+    const double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    if (clients) {
+        clients->Stop();
     }
     Form1->cm1->StopComm();
     const auto lines = instrument.receivedLines();
@@ -162,9 +232,16 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("Wire timing at %u baud, read interval %.0f ms: %zu sync + %zu poll commands%s\n",
-                baud, readIntervalMs, kSyncCommandCount, kPollCommands,
-                withHistory ? ", trend window open and recording" : "");
+    std::printf("Wire timing at %u baud, read interval %.0f ms: %zu sync + %zu poll commands%s%s\n",
+                baud, readIntervalMs, kSyncCommandCount, pollCommands,
+                withHistory ? ", trend window open and recording" : "",
+                withClients ? ", four SCPI clients asking 100 times a second each" : "");
+    std::printf("main thread CPU: %.0f ms in %.0f ms, %.2f %% of a core\n", cpuMs, wallMs,
+                100.0 * cpuMs / wallMs);
+    if (clients) {
+        std::printf("SCPI clients: %ld queries sent, %ld answered\n", clients->Sent(),
+                    clients->Answered());
+    }
     std::printf("%-20s %5s %14s %14s %8s %12s\n", "after line", "gaps", "measured ms", "least ms",
                 "ratio", "min slack ms");
     for (const auto& [text, t] : byCommand) {

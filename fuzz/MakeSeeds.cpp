@@ -40,6 +40,15 @@ int main(int argc, char** argv) {
 
     int dispatch = 0, apply = 0, numbers = 0, spin = 0, lines = 0;
     const auto rows = CommandCatalogue();
+    // The automation port: a control byte (the piece's length, the instrument's turn) before
+    // each script's text.
+    int remote = 0;
+    for (const char* script :
+         {"*IDN?\n", ":APPL 5,1;:OUTP ON\n*OPC?\n", ":SYST:LOCK:REQ?\n:SYST:WDOG 2\n",
+          ":MEAS?;:MEAS:CURR?;MEAS:POW?\r\n", ":VOLT:PROT 10;STAT ON\n:SYST:ERR?\n",
+          ":HOTK?\n*WAI\n:VOLT? MAX\n", "*RCL 3\n*SAV 4\n:VOLT:RANG LOW\n"}) {
+        Write(root / "fuzz_remote_line", remote, std::string(1, '\xFF') + script);
+    }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const CommandRow& row = rows[i];
         std::vector<std::string> sent;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "sim/InstrumentModel.h"
-#include "sim/ScpiLine.h"
+#include "sim/ScpiSyntax.h"
 
 namespace {
 

@@ -4,8 +4,7 @@
 #include <algorithm>
 
 #include "sim/InstrumentModel.h"
-#include "sim/ScpiLine.h"
-#include "sim/ScpiValues.h"
+#include "sim/ScpiSyntax.h"
 
 namespace sim {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sim/ScpiValues.h"
+#include "sim/ScpiSyntax.h"
 
 namespace sim {
 namespace {

@@ -12,9 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/ErrorQueue.h"
 #include "sim/InstrumentState.h"
-#include "sim/ScpiErrors.h"
+#include "sim/ScpiSyntax.h"
 #include "sim/SimOptions.h"
 
 namespace sim {

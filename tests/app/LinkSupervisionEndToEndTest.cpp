@@ -43,22 +43,8 @@ std::int64_t ProcessCpuMicros() {
     return static_cast<std::int64_t>(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000;
 }
 
-class LinkSupervisionEndToEndTest : public PanelFixture {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        options.linkPath = dir.filePath("psu").toStdString();
-        Configure(options);
-        instrument = std::make_unique<sim::SimulatedInstrument>(options);
-        PanelFixture::SetUp();
-        // The panel uses the link, the path that stays when the instrument comes back.
-        Form1->cm1->SetCommName(options.linkPath);
-    }
-    virtual void Configure(sim::SimOptions&) {}
-
-    QTemporaryDir dir;
-    sim::SimOptions options;
-};
+// The panel uses the link, the path that stays when the instrument comes back.
+class LinkSupervisionEndToEndTest : public LinkPathFixture {};
 
 TEST_F(LinkSupervisionEndToEndTest, DroppedLineIsShownLostCostsNothingAndComesBackByItself) {
     ConnectAndWaitForTheLink();

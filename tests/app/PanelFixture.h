@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "app/Startup.h"
 #include "app/TApplication.h"
 #include "app/Unit1.h"
+#include "serial/TComm.h"
 #include "session/SessionState.h"
 #include "sim/SimulatedInstrument.h"
 #include "widgets/TToolImageButton.h"
@@ -52,4 +54,23 @@ class PanelFixture : public ::testing::Test {
     std::unique_ptr<sim::SimulatedInstrument> instrument =
         std::make_unique<sim::SimulatedInstrument>(sim::SimOptions{});
     QStringList shownErrors;
+};
+
+// The same with the panel on a link to the instrument's pseudo-terminal: the path stays when
+// the instrument is stopped and started again on a new one, as a pulled and returned line.
+class LinkPathFixture : public PanelFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        options.linkPath = dir.filePath("psu").toStdString();
+        Configure(options);
+        instrument = std::make_unique<sim::SimulatedInstrument>(options);
+        PanelFixture::SetUp();
+        Form1->cm1->SetCommName(options.linkPath);
+    }
+    // The instrument's options before it starts.
+    virtual void Configure(sim::SimOptions&) {}
+
+    QTemporaryDir dir;
+    sim::SimOptions options;
 };

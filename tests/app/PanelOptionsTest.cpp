@@ -143,3 +143,39 @@ TEST(PanelOptionsTest, TheProgramHandsToolkitOptionsOnAndRefusesUnknownOnes) {
 }
 
 }  // namespace
+
+// The automation port: closed unless --listen opens it; --allow only beside it.
+TEST(PanelOptionsTest, ReadsTheListenAndAllowOptions) {
+    struct Case {
+        QStringList line;
+        bool listen;
+        quint16 port;
+        bool error;
+    };
+    const Case cases[] = {
+        {{"psu-panel", "--simulate"}, false, 0, false},
+        {{"psu-panel", "--listen", "5025"}, true, 5025, false},
+        {{"psu-panel", "--listen=127.0.0.1:6000"}, true, 6000, false},
+        {{"psu-panel", "--listen", "0.0.0.0:5025", "--allow", "10.0.0.0/8", "--allow=10.1.2.3"},
+         true,
+         5025,
+         false},
+        {{"psu-panel", "--listen"}, false, 0, true},
+        {{"psu-panel", "--listen", "99999"}, false, 0, true},
+        {{"psu-panel", "--listen", "5025", "--allow", "nowhere"}, true, 5025, true},
+        {{"psu-panel", "--allow", "10.0.0.0/8"}, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        const PanelOptions options = ParsePanelOptions(c.line);
+        const std::string line = c.line.join(' ').toStdString();
+        EXPECT_EQ(options.listen.has_value(), c.listen) << line;
+        if (c.listen) {
+            EXPECT_EQ(options.listen->port, c.port) << line;
+        }
+        EXPECT_EQ(!options.error.isEmpty(), c.error) << line;
+    }
+    const PanelOptions open =
+        ParsePanelOptions({"psu-panel", "--listen", "0.0.0.0:5025", "--allow", "192.168.1.0/24"});
+    EXPECT_TRUE(open.allow.Allows(QHostAddress("192.168.1.20")));
+    EXPECT_FALSE(open.allow.Allows(QHostAddress("192.168.2.20")));
+}

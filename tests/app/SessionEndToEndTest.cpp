@@ -37,15 +37,13 @@ struct Done {
     RequestResult result;
 };
 
-class SessionEndToEndTest : public PanelFixture {
+class SessionEndToEndTest : public LinkPathFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        options.linkPath = dir.filePath("psu").toStdString();
-        instrument = std::make_unique<sim::SimulatedInstrument>(options);
-        PanelFixture::SetUp();
-        // The link path stays when the instrument comes back on a new pseudo-terminal.
-        Form1->cm1->SetCommName(options.linkPath);
+        LinkPathFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         QObject::connect(
             &DeviceSession(), &Session::requestDone,
             [this](RequestNumber number, RequestOrigin origin, const RequestResult& result) {
@@ -70,8 +68,6 @@ class SessionEndToEndTest : public PanelFixture {
         return false;
     }
 
-    QTemporaryDir dir;
-    sim::SimOptions options;
     std::vector<Done> done;
 };
 

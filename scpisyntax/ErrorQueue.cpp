@@ -1,8 +1,8 @@
-#include "sim/ErrorQueue.h"
+#include "scpisyntax/ErrorQueue.h"
 
-#include "sim/ScpiErrors.h"
+#include "scpisyntax/ScpiErrors.h"
 
-namespace sim {
+namespace scpisyntax {
 
 void ErrorQueue::push(int code, std::string message) {
     if (entries_.size() >= kCapacity) {
@@ -21,4 +21,4 @@ ScpiError ErrorQueue::pop() {
     return front;
 }
 
-}  // namespace sim
+}  // namespace scpisyntax

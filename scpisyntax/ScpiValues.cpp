@@ -1,13 +1,13 @@
-#include "sim/ScpiValues.h"
+#include "scpisyntax/ScpiValues.h"
 
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 
-#include "sim/ScpiLine.h"
+#include "scpisyntax/ScpiLine.h"
 
-namespace sim {
+namespace scpisyntax {
 namespace {
 
 bool sameWord(std::string_view text, std::string_view upperWord) {
@@ -113,4 +113,4 @@ std::string formatSigned(long value) {
     return (value >= 0 ? "+" : "") + std::to_string(value);
 }
 
-}  // namespace sim
+}  // namespace scpisyntax

@@ -1,8 +1,8 @@
-#include "sim/ScpiLine.h"
+#include "scpisyntax/ScpiLine.h"
 
 #include <cctype>
 
-namespace sim {
+namespace scpisyntax {
 namespace {
 
 bool isBlank(char c) {
@@ -119,4 +119,4 @@ bool HeaderPattern::matches(std::string_view header) const {
     return matchFrom(mnemonics_, 0, words, 0);
 }
 
-}  // namespace sim
+}  // namespace scpisyntax

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace sim {
+namespace scpisyntax {
 
 // ON, OFF, 1 or 0 in any case.
 std::optional<bool> parseOnOff(std::string_view text);
@@ -30,4 +30,4 @@ std::string formatFixed3(double value);
 // An explicit sign before the digits: +0, +3.
 std::string formatSigned(long value);
 
-}  // namespace sim
+}  // namespace scpisyntax

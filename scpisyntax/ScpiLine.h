@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sim {
+namespace scpisyntax {
 
 // A received line taken apart. The header keeps its spelling; the leading colon, blanks and
 // the carriage return before the line feed are gone.
@@ -36,4 +36,4 @@ class HeaderPattern {
     std::vector<Mnemonic> mnemonics_;
 };
 
-}  // namespace sim
+}  // namespace scpisyntax

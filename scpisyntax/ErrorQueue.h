@@ -4,7 +4,7 @@
 #include <deque>
 #include <string>
 
-namespace sim {
+namespace scpisyntax {
 
 struct ScpiError {
     int code = 0;
@@ -26,4 +26,4 @@ class ErrorQueue {
     std::deque<ScpiError> entries_;
 };
 
-}  // namespace sim
+}  // namespace scpisyntax

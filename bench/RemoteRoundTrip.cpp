@@ -1,0 +1,97 @@
+// Round trip of a state query through the automation port over the loopback: a client on
+// its own thread asks ":OUTP?" and waits for the answer, again and again; the panel's event
+// loop answers from its snapshot. Median and 99th percentile, first with the panel idle (not
+// connected: its event loop free), then connected to the simulated instrument, polling, when
+// the answer waits for the pause the pacing of the line holds the event loop in.
+
+#include <QAction>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "bench/PanelOnSimulator.h"
+#include "bench/ScpiSocketClient.h"
+#include "remote/RemotePort.h"
+#include "session/SessionState.h"
+#include "sim/SimulatedInstrument.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+struct Figures {
+    double medianMs = 0;
+    double p99Ms = 0;
+    std::size_t count = 0;
+};
+
+// Runs the event loop while a client thread makes count round trips.
+Figures Measure(quint16 port, std::size_t count) {
+    std::vector<double> times;
+    std::atomic<bool> done{false};
+    std::thread client([&] {
+        bench::ScpiSocketClient socket(port);
+        if (socket.Connected()) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto sent = SteadyClock::now();
+                if (!socket.Send(":OUTP?\n") || socket.ReadLine().empty()) {
+                    break;
+                }
+                times.push_back(
+                    std::chrono::duration<double, std::milli>(SteadyClock::now() - sent).count());
+            }
+        }
+        done = true;
+    });
+    bench::RunUntil([&] { return done.load(); }, 600000, 5);
+    client.join();
+    Figures f;
+    f.count = times.size();
+    if (times.empty()) {
+        return f;
+    }
+    std::sort(times.begin(), times.end());
+    f.medianMs = times[times.size() / 2];
+    f.p99Ms = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    TApplication app(argc, argv);
+    sim::SimulatedInstrument instrument{sim::SimOptions{}};
+    if (!bench::StartPanelOnSimulator(app, instrument)) {
+        return 2;
+    }
+    QString listenError;
+    if (!Form1->Remote().Listen({}, {}, &listenError)) {
+        std::fprintf(stderr, "cannot listen: %s\n", listenError.toLocal8Bit().constData());
+        return 2;
+    }
+    const quint16 listening = Form1->Remote().Port();
+
+    const Figures idle = Measure(listening, 5000);
+    QTimer::singleShot(0, Form1->act_connect, &QAction::trigger);
+    if (!bench::RunUntil([] { return LinkConfirmed == 1; }, 60000)) {
+        std::fprintf(stderr, "the panel did not connect\n");
+        return 2;
+    }
+    const Figures polling = Measure(listening, 300);
+    app.DestroyForms();
+
+    std::printf("Round trip of \":OUTP?\" through the automation port over the loopback\n");
+    std::printf("%-34s %8s %12s %12s\n", "panel", "queries", "median ms", "99th pct ms");
+    std::printf("%-34s %8zu %12.3f %12.3f\n", "idle (not connected)", idle.count, idle.medianMs,
+                idle.p99Ms);
+    std::printf("%-34s %8zu %12.3f %12.3f\n", "connected, polling the instrument", polling.count,
+                polling.medianMs, polling.p99Ms);
+    return idle.count == 5000 && polling.count == 300 ? 0 : 1;
+}
