@@ -1,19 +1,22 @@
 #pragma once
 // The panel's command line: --help, --version, --port NAME, --simulate, --connect, --trend,
-// --record FILE.
+// --record FILE, --sequence FILE, --run, --exit-after-run.
 
 #include <QString>
 #include <QStringList>
 
 struct PanelOptions {
     bool help = false;
-    bool version = false;   // print the program's version and exit
-    bool simulate = false;  // start a simulated instrument in-process and use its port
-    bool connect = false;   // connect as soon as the main window shows
-    bool trend = false;     // open the trend window at start-up
-    QString port;           // the serial component's CommName at start-up, when given
-    QString recordFile;     // record every measurement cycle to this CSV file, when given
-    QString error;          // set when the command line could not be read
+    bool version = false;       // print the program's version and exit
+    bool simulate = false;      // start a simulated instrument in-process and use its port
+    bool connect = false;       // connect as soon as the main window shows
+    bool trend = false;         // open the trend window at start-up
+    QString port;               // the serial component's CommName at start-up, when given
+    QString recordFile;         // record every measurement cycle to this CSV file, when given
+    QString sequenceFile;       // open this sequence in the sequence window, when given
+    bool run = false;           // start the sequence once the link is confirmed
+    bool exitAfterRun = false;  // end the program when the run ends, its outcome the status
+    QString error;              // set when the command line could not be read
 };
 
 PanelOptions ParsePanelOptions(const QStringList& arguments);

@@ -33,6 +33,7 @@ class TStateImage;
 class TStatusBar;
 class TToolImageButton;
 class PanelHistory;
+class PanelSequencer;
 class Session;
 namespace samples {
 class SamplePublisher;
@@ -59,6 +60,8 @@ class TForm1 : public QWidget {
     samples::SamplePublisher& Samples() const;
     // The trend window and the recording.
     PanelHistory& History() const { return *history_; }
+    // The sequence window and its run.
+    PanelSequencer& Sequencer() const { return *sequencer_; }
 
     // Non-visual components.
     TComm* cm1 = nullptr;
@@ -185,6 +188,7 @@ class TForm1 : public QWidget {
     Session* session_ = nullptr;                  // child of this window
     LinkSupervision* linkSupervision_ = nullptr;  // child of this window
     PanelHistory* history_ = nullptr;             // child of this window
+    PanelSequencer* sequencer_ = nullptr;         // child of this window
     TForm2* about_ = nullptr;
     TForm3* portDialog_ = nullptr;
     TForm6* slotDialog_ = nullptr;

@@ -65,8 +65,9 @@ class SequenceRun : public QObject, private RunnerHost {
 };
 
 // The exit status of an unattended run: 0 completed, 3 aborted, 4 held by a protection
-// trip, 5 held by the link.
+// trip, 5 held by the link; kExitNotStarted when its checks refused it.
 int ExitStatusFor(RunOutcome outcome);
+inline constexpr int kExitNotStarted = 6;
 // "completed", "aborted", "held by a protection trip", "held by the link".
 QString OutcomeText(RunOutcome outcome);
 
