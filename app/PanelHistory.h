@@ -1,15 +1,23 @@
 #pragma once
-// The panel's history of what the instrument measured: the trend window, which keeps every
-// sample from start-up so that opening it later still shows what happened, and the
-// recording to a CSV file with its status-bar panel. Neither sends anything; unused, the
-// main window shows nothing of them but the trend button.
+// The panel's history of what the instrument measured: the history model, which keeps the
+// samples, counters and markers from start-up so that opening the trend window later still
+// shows what happened; the trend window that shows it, made when it is opened and let go
+// when it is closed; and the recording to a CSV file with its status-bar panel. None of them
+// sends anything; unused, the main window shows nothing of them but the trend button.
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <memory>
+#include <optional>
+
+#include "trend/TrendView.h"
 
 class QWidget;
 class TStatusBar;
+namespace history {
+class HistoryModel;
+}
 namespace trend {
 class TrendWindow;
 }
@@ -31,7 +39,7 @@ class PanelHistory : public QObject {
     ~PanelHistory() override;
 
     // Shows the trend window, raised and active; the first time beside the main window
-    // (app/WindowPlacement.h), afterwards where the operator left it.
+    // (app/WindowPlacement.h), afterwards where the operator left it, showing what it showed.
     void ShowTrend();
     // The same as the panel opens (--trend): the two windows are placed together, the main
     // window moved where the trend window would not fit beside it where it stands.
@@ -42,16 +50,40 @@ class PanelHistory : public QObject {
     // Starts recording to file, as --record asks; false with the reason when it cannot.
     bool StartRecording(const QString& file, QString* error);
 
-    trend::TrendWindow& Trend() const { return *trend_; }
+    // The history, for the features that mark it or read it.
+    history::HistoryModel& Model() const { return *model_; }
+    // The trend window, made (hidden) when none is open, for tests and tools that look at it.
+    trend::TrendWindow& Trend();
+    bool TrendOpen() const { return trend_ != nullptr; }
     recording::RecordingController& Recorder() const { return *recorder_; }
 
+  signals:
+    // The trend window's "Sequence..." button was pressed.
+    void sequenceRequested();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void MakeTrend();
     // Places the trend window beside the main window, moving the main window too if allowed.
     void PlaceTrend(bool moveMainWindow);
+    void OpenTrend(bool moveMainWindow);
 
     QWidget* window_;
+    history::HistoryModel* model_;              // child of this object
     recording::RecordingController* recorder_;  // child of this object
     recording::RecordingStatusPanel* statusPanel_;
-    std::unique_ptr<trend::TrendWindow> trend_;  // a window of its own, hidden until asked for
-    bool trendPlaced_ = false;
+    // A window of its own; none until it is first opened, and none again once it was closed.
+    std::unique_ptr<trend::TrendWindow> trend_;
+    // The window just closed, until its close has been handled.
+    std::unique_ptr<trend::TrendWindow> closedTrend_;
+    // What a trend window made again shows as the one closed did: where the operator left it
+    // (its frame's position and its size; none before the first), its view, the instrument
+    // and the recording.
+    std::optional<QRect> trendPlace_;
+    trend::TrendViewChoice trendView_;
+    QString instrument_;
+    bool recording_ = false;
+    QString recordingFile_;
 };

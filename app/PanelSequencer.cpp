@@ -11,11 +11,11 @@
 
 #include "app/PanelHistory.h"
 #include "app/Unit1.h"
+#include "history/HistoryModel.h"
 #include "recording/RecordingController.h"
 #include "sequence/SequenceRun.h"
 #include "sequence/SequenceWindow.h"
 #include "session/Session.h"
-#include "trend/TrendWindow.h"
 
 namespace {
 
@@ -38,16 +38,18 @@ PanelSequencer::PanelSequencer(TForm1& window)
     recording::RecordingController& recorder = main_.History().Recorder();
     connect(run_, &sequence::SequenceRun::started, this,
             [&recorder] { recorder.AddComment(QStringLiteral("sequence started")); });
-    connect(run_, &sequence::SequenceRun::stepStarted, this,
-            [&recorder](int step, int) { recorder.SetStep(step); });
+    history::HistoryModel& history = main_.History().Model();
+    connect(run_, &sequence::SequenceRun::stepStarted, this, [&recorder, &history](int step, int) {
+        recorder.SetStep(step);
+        history.AddMarker("Step " + std::to_string(step));
+    });
     connect(run_, &sequence::SequenceRun::ended, this,
             [&recorder](sequence::RunOutcome outcome, const QString& reason) {
                 recorder.SetStep(std::nullopt);
                 recorder.AddComment(
                     QStringLiteral("sequence %1: %2").arg(sequence::OutcomeText(outcome), reason));
             });
-    connect(&main_.History().Trend(), &trend::TrendWindow::sequenceClicked, this,
-            &PanelSequencer::ShowWindow);
+    connect(&main_.History(), &PanelHistory::sequenceRequested, this, &PanelSequencer::ShowWindow);
     WatchHandSettings();
 }
 

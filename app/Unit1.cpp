@@ -44,7 +44,7 @@ TForm1::~TForm1() {
         cm1->OnRequestHangup = nullptr;
         cm1->StopComm();
     }
-    // The trend window and the recorder observe the session's publisher: they go first. The
+    // The history and the recorder observe the session's publisher: they go first. The
     // session then goes while controls_, through which its parts are reached, still exists.
     delete history_;
     history_ = nullptr;

@@ -1,6 +1,6 @@
 // Cost of the trend window: one redraw and paint of the chart with a day of samples at the
 // polling rate, over the whole day and over the last minute; the memory a day of every
-// series takes; and taking in one sample.
+// series takes; and the history taking in one sample.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <memory>
 
+#include "history/HistoryModel.h"
 #include "platform/Clock.h"
 #include "session/MeasurementSamples.h"
 #include "tests/support/SyntheticTrendSession.h"
@@ -33,7 +34,8 @@ struct DayOfSamples {
     platform::VirtualClock clock;
     platform::ScopedClockOverride useClock{clock};
     samples::SamplePublisher publisher;
-    trend::TrendWindow window{publisher};
+    history::HistoryModel history{publisher};
+    trend::TrendWindow window{history};
     test_support::SyntheticTrendSession session{publisher, clock};
 };
 
@@ -74,7 +76,7 @@ void Repaint(benchmark::State& state, trend::TrendSpan span, Part part = Part::B
         benchmark::DoNotOptimize(target.constBits());
     }
     state.counters["points_per_series"] =
-        static_cast<double>(day.window.Store().Of(trend::Series::Voltage).Size());
+        static_cast<double>(day.history.Store().Of(history::Series::Voltage).Size());
     state.counters["width"] = chart.width();
     state.counters["height"] = chart.height();
 }
@@ -110,9 +112,9 @@ void BM_MemoryOfADay(benchmark::State& state) {
     // A bare store with a day of each series at one sample a second: the heap it holds.
     std::size_t bytes = 0;
     for (auto _ : state) {
-        trend::SampleStore store;
+        history::SampleStore store;
         for (std::int64_t t = 0; t < kDayMs; t += 1000) {
-            for (trend::Series series : trend::kAllSeries) {
+            for (history::Series series : history::kAllSeries) {
                 store.Append(series, {t, t + 1'767'225'600'000}, 12.0f);
             }
         }
@@ -120,17 +122,17 @@ void BM_MemoryOfADay(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes"] = static_cast<double>(bytes);
-    state.counters["bytes_in_day_window"] = static_cast<double>(Day().window.Store().ByteSize());
+    state.counters["bytes_in_day_window"] = static_cast<double>(Day().history.Store().ByteSize());
 }
 BENCHMARK(BM_MemoryOfADay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_AppendOneSample(benchmark::State& state) {
-    // Through the publisher and the feed, as the dispatcher hands a value over; the window is
-    // hidden so no cycle end (and no redraw) comes with it.
+    // Through the publisher into the history, as the dispatcher hands a value over; no cycle
+    // end (and no redraw) comes with it.
     platform::VirtualClock clock;
     platform::ScopedClockOverride useClock(clock);
     samples::SamplePublisher publisher;
-    trend::TrendWindow window(publisher);
+    history::HistoryModel history(publisher);
     publisher.LinkStateChanged(LinkState::Live);
     double value = 12;
     for (auto _ : state) {

@@ -153,19 +153,17 @@ void Session::QueuedCommandSent(const QString& entry) {
 
 void Session::CommandUnanswered() {
     if (inFlight_) {
-        ConcludeInFlight({inFlight_->expectsReply ? RequestOutcome::Unanswered
-                                                  : RequestOutcome::Sent,
-                          {},
-                          {}});
+        ConcludeInFlight(
+            {inFlight_->expectsReply ? RequestOutcome::Unanswered : RequestOutcome::Sent, {}, {}});
     }
 }
 
 void Session::ReplyApplied(CommandId id, ReplyReading reading, std::string_view reply) {
     const QString text = QString::fromLatin1(reply.data(), static_cast<qsizetype>(reply.size()));
-    ConcludeInFlight({reading == ReplyReading::Readable ? RequestOutcome::Answered
-                                                        : RequestOutcome::Unreadable,
-                      text,
-                      {}});
+    ConcludeInFlight(
+        {reading == ReplyReading::Readable ? RequestOutcome::Answered : RequestOutcome::Unreadable,
+         text,
+         {}});
     emit replyApplied(id, reading);
 }
 
@@ -184,7 +182,7 @@ void Session::HealthChanged(LinkState state) {
     emit linkStateChanged(state, ReasonFor(state));
 }
 
-void Session::Conclude(RequestNumber number, RequestResult result) {
+void Session::Conclude(RequestNumber number, const RequestResult& result) {
     const auto found = pending_.find(number);
     if (found == pending_.end()) {
         return;
@@ -194,13 +192,13 @@ void Session::Conclude(RequestNumber number, RequestResult result) {
     emit requestDone(number, origin, result);
 }
 
-void Session::ConcludeInFlight(RequestResult result) {
+void Session::ConcludeInFlight(const RequestResult& result) {
     if (!inFlight_) {
         return;
     }
     const RequestNumber number = inFlight_->number;
     inFlight_.reset();
-    Conclude(number, std::move(result));
+    Conclude(number, result);
 }
 
 void Session::DropRequests(const QString& reason) {

@@ -54,14 +54,14 @@ class Session : public QObject, private SessionEvents {
     const InstrumentState& State() const { return state_; }
 
     // The steps of the main window's actions and events.
-    void Reset();                                   // the window's first show: idle, lists filled
-    void Begin();                                   // act_connect, once the port is open
-    void Tick();                                    // act_cmd_timer
-    void TimerExpired();                            // cmd_timer's tick
+    void Reset();         // the window's first show: idle, lists filled
+    void Begin();         // act_connect, once the port is open
+    void Tick();          // act_cmd_timer
+    void TimerExpired();  // cmd_timer's tick
     void Receive(const char* bytes, std::uint16_t count);  // cm1's receive event
-    void End();                                     // act_disconnect
-    void LinkFailed();                              // act_connect_error
-    void LineLost();                                // cm1's hang-up request: the line is gone
+    void End();                                            // act_disconnect
+    void LinkFailed();                                     // act_connect_error
+    void LineLost();  // cm1's hang-up request: the line is gone
 
     // Empties the queue, so nothing asked for so far is sent later; requests of other
     // origins are reported dropped. Returns the operator's settings removed (queueDropped
@@ -112,8 +112,8 @@ class Session : public QObject, private SessionEvents {
     void LinkConfirmedNow() override;
 
     void HealthChanged(LinkState state);
-    void Conclude(RequestNumber number, RequestResult result);
-    void ConcludeInFlight(RequestResult result);
+    void Conclude(RequestNumber number, const RequestResult& result);
+    void ConcludeInFlight(const RequestResult& result);
     // Reports every request of another origin dropped, removing its queue entries.
     void DropRequests(const QString& reason);
     void RefuseLater(RequestNumber number, RequestOrigin origin, const QString& reason);

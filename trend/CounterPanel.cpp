@@ -20,7 +20,7 @@ struct RowLook {
     QRgb colour;
 };
 
-constexpr std::array<RowLook, kSeriesCount> kRows{{
+constexpr std::array<RowLook, history::kSeriesCount> kRows{{
     {"V", "V", 3, style::kVoltage},
     {"I", "A", 3, style::kCurrent},
     {"P", "W", 2, style::kPower},
@@ -83,7 +83,7 @@ CounterPanel::CounterPanel(QWidget* parent) : QWidget(parent) {
         spanGrid->addWidget(heading, 0, static_cast<int>(c) + 1);
     }
     const std::array<const char*, 3> statNames{"min", "max", "mean"};
-    for (std::size_t s = 0; s < kSeriesCount; ++s) {
+    for (std::size_t s = 0; s < history::kSeriesCount; ++s) {
         auto* name = new QLabel(QString::fromLatin1(kRows[s].name) + QStringLiteral(" (") +
                                     QString::fromLatin1(kRows[s].unit) + ')',
                                 span);
@@ -99,15 +99,15 @@ CounterPanel::CounterPanel(QWidget* parent) : QWidget(parent) {
     layout->addStretch(1);
 }
 
-void CounterPanel::ShowCounters(const EnergyCounters& counters) {
+void CounterPanel::ShowCounters(const history::EnergyCounters& counters) {
     charge_->setText(QString::number(counters.ChargeAh(), 'f', 4) + QStringLiteral(" Ah"));
     energy_->setText(QString::number(counters.EnergyWh(), 'f', 3) + QStringLiteral(" Wh"));
     elapsed_->setText(ElapsedText(counters.ElapsedMs()));
 }
 
-void CounterPanel::ShowSpan(const SampleStore& store, TimeRange range) {
-    for (std::size_t s = 0; s < kSeriesCount; ++s) {
-        const auto stats = ComputeSpanStatistics(store.Of(kAllSeries[s]), range);
+void CounterPanel::ShowSpan(const history::SampleStore& store, TimeRange range) {
+    for (std::size_t s = 0; s < history::kSeriesCount; ++s) {
+        const auto stats = ComputeSpanStatistics(store.Of(history::kAllSeries[s]), range);
         const int decimals = kRows[s].decimals;
         const std::array<double, 3> values =
             stats ? std::array{stats->min, stats->max, stats->mean} : std::array{0.0, 0.0, 0.0};

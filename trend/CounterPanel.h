@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "trend/EnergyCounters.h"
+#include "history/EnergyCounters.h"
+#include "history/SampleStore.h"
 #include "trend/Envelope.h"
-#include "trend/SampleStore.h"
 
 class QLabel;
 
@@ -22,8 +22,8 @@ class CounterPanel : public QWidget {
   public:
     explicit CounterPanel(QWidget* parent = nullptr);
 
-    void ShowCounters(const EnergyCounters& counters);
-    void ShowSpan(const SampleStore& store, TimeRange range);
+    void ShowCounters(const history::EnergyCounters& counters);
+    void ShowSpan(const history::SampleStore& store, TimeRange range);
 
   signals:
     void resetClicked();
@@ -33,7 +33,7 @@ class CounterPanel : public QWidget {
     QLabel* energy_ = nullptr;
     QLabel* elapsed_ = nullptr;
     // Per series: least, greatest, mean.
-    std::array<std::array<QLabel*, 3>, kSeriesCount> span_{};
+    std::array<std::array<QLabel*, 3>, history::kSeriesCount> span_{};
 };
 
 }  // namespace trend

@@ -5,11 +5,11 @@
 
 namespace trend {
 
-std::string TrendCsv(const SampleStore& store) {
+std::string TrendCsv(const history::SampleStore& store) {
     std::string out = cycles::CsvHeader();
     std::optional<std::int64_t> zeroMs = store.FirstTime();
-    store.Cycles().ForEach([&](const CycleLog::Entry& entry,
-                               const std::array<std::size_t, kLoggedSeries>& firstSerial,
+    store.Cycles().ForEach([&](const history::CycleLog::Entry& entry,
+                               const std::array<std::size_t, history::kLoggedSeries>& firstSerial,
                                const samples::QuantityValues& states) {
         const std::int64_t wallMs = store.WallAt(entry.steadyMs);
         if (entry.gap) {
@@ -17,13 +17,13 @@ std::string TrendCsv(const SampleStore& store) {
             return;
         }
         samples::QuantityValues values = states;
-        for (Series series : kAllSeries) {
+        for (history::Series series : history::kAllSeries) {
             const std::size_t s = IndexOf(series);
-            const SeriesStore& points = store.Of(series);
+            const history::SeriesStore& points = store.Of(series);
             // The cycle's reading: its last point, should it have taken more than one.
             const std::size_t last = firstSerial[s] + entry.points[s];
             if (entry.points[s] > 0 && last - 1 >= points.Dropped()) {
-                values[samples::IndexOf(QuantityOf(series))] =
+                values[samples::IndexOf(history::QuantityOf(series))] =
                     points.At(last - 1 - points.Dropped()).value;
             }
         }

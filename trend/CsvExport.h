@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "trend/SampleStore.h"
+#include "history/SampleStore.h"
 
 namespace trend {
 
-std::string TrendCsv(const SampleStore& store);
+std::string TrendCsv(const history::SampleStore& store);
 
 }  // namespace trend

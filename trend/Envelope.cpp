@@ -10,7 +10,7 @@ int ColumnOf(std::int64_t steadyMs, TimeRange range, int columnCount) {
     return static_cast<int>(std::clamp<std::int64_t>(column, 0, columnCount - 1));
 }
 
-Envelope ComputeEnvelope(const SeriesStore& series, TimeRange range, int columnCount) {
+Envelope ComputeEnvelope(const history::SeriesStore& series, TimeRange range, int columnCount) {
     Envelope envelope;
     if (series.Empty() || columnCount <= 0 || range.toMs < range.fromMs) {
         return envelope;
@@ -27,7 +27,7 @@ Envelope ComputeEnvelope(const SeriesStore& series, TimeRange range, int columnC
 
     EnvelopeColumn* current = nullptr;
     std::size_t index = first;
-    series.ForEach(first, end, [&](const StoredPoint& point) {
+    series.ForEach(first, end, [&](const history::StoredPoint& point) {
         const int column = ColumnOf(point.steadyMs, range, columnCount);
         const bool newColumn = current == nullptr || current->column != column;
         if (point.startsRun && current != nullptr) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "trend/SeriesStore.h"
+#include "history/SeriesStore.h"
 
 namespace trend {
 
@@ -38,11 +38,11 @@ struct Envelope {
     std::vector<EnvelopeColumn> columns;
     // The neighbours just outside the range, when a line runs from them into it (no gap
     // between), so the line reaches the plot's edges.
-    std::optional<StoredPoint> before;
-    std::optional<StoredPoint> after;
+    std::optional<history::StoredPoint> before;
+    std::optional<history::StoredPoint> after;
 };
 
-Envelope ComputeEnvelope(const SeriesStore& series, TimeRange range, int columnCount);
+Envelope ComputeEnvelope(const history::SeriesStore& series, TimeRange range, int columnCount);
 
 // The column a time falls in: times at the range's right end fall in the last column.
 int ColumnOf(std::int64_t steadyMs, TimeRange range, int columnCount);

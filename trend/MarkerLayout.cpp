@@ -28,8 +28,12 @@ std::vector<PlacedMarkerLabel> LayoutMarkerLabels(
     const int rows = std::max(style.maxRows, 1);
     std::vector<double> rowEnds(static_cast<std::size_t>(rows), -1e300);
     // Says text in the label placed last too, keeping it on its side of its line.
-    const auto join = [&](const QString& text) {
+    const auto join = [&](const MarkerLabelRequest& request) {
         PlacedMarkerLabel& label = placed.back();
+        if (request.tone == MarkerTone::Trip) {
+            label.tone = MarkerTone::Trip;
+        }
+        const QString& text = request.text;
         if (label.text.split(kJoiner).contains(text)) {
             return;
         }
@@ -41,7 +45,7 @@ std::vector<PlacedMarkerLabel> LayoutMarkerLabels(
     double groupX = -1e300;
     for (const MarkerLabelRequest& request : requests) {
         if (!placed.empty() && request.x - groupX < style.mergeDistancePx) {
-            join(request.text);
+            join(request);
             continue;
         }
         groupX = request.x;
@@ -53,10 +57,10 @@ std::vector<PlacedMarkerLabel> LayoutMarkerLabels(
         }
         if (row == rows) {
             // Every row is taken here: the nearest label to the left says this one too.
-            join(request.text);
+            join(request);
             continue;
         }
-        placed.push_back({left, width, row, request.text});
+        placed.push_back({left, width, row, request.text, request.tone});
         lines.push_back(request.x);
         rowEnds[static_cast<std::size_t>(row)] = left + width;
     }

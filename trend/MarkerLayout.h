@@ -12,9 +12,14 @@
 
 namespace trend {
 
+// How a label is drawn: from what it marks, not from its text, since a note's text is
+// anyone's.
+enum class MarkerTone { Operation, Trip, Gap };
+
 struct MarkerLabelRequest {
     double x = 0;  // the marker's line, in pixels
     QString text;
+    MarkerTone tone = MarkerTone::Operation;
 };
 
 struct PlacedMarkerLabel {
@@ -22,6 +27,8 @@ struct PlacedMarkerLabel {
     double width = 0;
     int row = 0;  // 0 at the top
     QString text;
+    // A label saying a trip is drawn as one, whatever else it says; otherwise as its first.
+    MarkerTone tone = MarkerTone::Operation;
 };
 
 struct MarkerLayoutStyle {

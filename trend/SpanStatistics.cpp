@@ -4,7 +4,8 @@
 
 namespace trend {
 
-std::optional<SpanStatistics> ComputeSpanStatistics(const SeriesStore& series, TimeRange range) {
+std::optional<SpanStatistics> ComputeSpanStatistics(const history::SeriesStore& series,
+                                                    TimeRange range) {
     const std::size_t first = series.LowerBound(range.fromMs);
     const std::size_t end = series.LowerBound(range.toMs + 1);
     if (first >= end) {
@@ -16,8 +17,8 @@ std::optional<SpanStatistics> ComputeSpanStatistics(const SeriesStore& series, T
     double sum = 0;
     double weighted = 0;
     double weightMs = 0;
-    std::optional<StoredPoint> previous;
-    series.ForEach(first, end, [&](const StoredPoint& point) {
+    std::optional<history::StoredPoint> previous;
+    series.ForEach(first, end, [&](const history::StoredPoint& point) {
         ++stats.count;
         stats.min = std::min<double>(stats.min, point.value);
         stats.max = std::max<double>(stats.max, point.value);

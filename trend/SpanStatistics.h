@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "history/SeriesStore.h"
 #include "trend/Envelope.h"
-#include "trend/SeriesStore.h"
 
 namespace trend {
 
@@ -20,6 +20,7 @@ struct SpanStatistics {
 };
 
 // None when the range holds no point.
-std::optional<SpanStatistics> ComputeSpanStatistics(const SeriesStore& series, TimeRange range);
+std::optional<SpanStatistics> ComputeSpanStatistics(const history::SeriesStore& series,
+                                                    TimeRange range);
 
 }  // namespace trend

@@ -41,13 +41,13 @@ struct SeriesLook {
     Qt::PenStyle pen;
 };
 
-constexpr std::array<SeriesLook, kSeriesCount> kLooks{{
+constexpr std::array<SeriesLook, history::kSeriesCount> kLooks{{
     {"Voltage", "Voltage (V)", style::kVoltage, "V", style::kVoltageTraceWidth, Qt::SolidLine},
     {"Current", "Current (A)", style::kCurrent, "A", style::kCurrentTraceWidth, Qt::SolidLine},
     {"Power", "Power (W)", style::kPower, "W", style::kPowerTraceWidth, Qt::SolidLine},
 }};
 
-const SeriesLook& LookOf(Series series) {
+const SeriesLook& LookOf(history::Series series) {
     return kLooks[IndexOf(series)];
 }
 
@@ -91,7 +91,8 @@ std::optional<std::int64_t> SpanWidthMs(TrendSpan span) {
     return std::nullopt;
 }
 
-TrendChart::TrendChart(const SampleStore& store, const MarkerLog& markers, QWidget* parent)
+TrendChart::TrendChart(const history::SampleStore& store, const history::MarkerLog& markers,
+                       QWidget* parent)
     : QChartView(new QChart(), parent), store_(store), markers_(markers) {
     QChart* plot = chart();
     plot->setBackgroundBrush(QColor::fromRgb(style::kChartBackground));
@@ -115,17 +116,17 @@ TrendChart::TrendChart(const SampleStore& store, const MarkerLog& markers, QWidg
     timeAxis_->setGridLineColor(QColor::fromRgb(style::kGrid));
     timeAxis_->setLinePenColor(QColor::fromRgb(style::kAxisText));
     plot->addAxis(timeAxis_, Qt::AlignBottom);
-    for (Series series : kAllSeries) {
+    for (history::Series series : history::kAllSeries) {
         auto* axis = new QValueAxis(plot);
         StyleValueAxis(*axis, LookOf(series));
-        plot->addAxis(axis, series == Series::Voltage ? Qt::AlignLeft : Qt::AlignRight);
+        plot->addAxis(axis, series == history::Series::Voltage ? Qt::AlignLeft : Qt::AlignRight);
         valueAxes_[IndexOf(series)] = axis;
         axisScales_[IndexOf(series)] = {0, 0, 0};  // none yet: the first refresh sets it
         Trace(series, 0);
     }
     // Only the voltage axis draws a grid: three grids at once read as noise.
-    valueAxes_[IndexOf(Series::Current)]->setGridLineVisible(false);
-    valueAxes_[IndexOf(Series::Power)]->setGridLineVisible(false);
+    valueAxes_[IndexOf(history::Series::Current)]->setGridLineVisible(false);
+    valueAxes_[IndexOf(history::Series::Power)]->setGridLineVisible(false);
     SetPowerVisible(false);
 
     setRenderHint(QPainter::Antialiasing, true);
@@ -152,7 +153,7 @@ TrendChart::TrendChart(const SampleStore& store, const MarkerLog& markers, QWidg
     Refresh();
 }
 
-QLineSeries* TrendChart::Trace(Series series, std::size_t piece) {
+QLineSeries* TrendChart::Trace(history::Series series, std::size_t piece) {
     auto& pieces = traces_[IndexOf(series)];
     if (pieces.size() > piece) {
         return pieces[piece];
@@ -165,7 +166,7 @@ QLineSeries* TrendChart::Trace(Series series, std::size_t piece) {
         pen.setWidthF(look.width);
         pen.setStyle(look.pen);
         line->setPen(pen);
-        line->setVisible(series != Series::Power || powerVisible_);
+        line->setVisible(series != history::Series::Power || powerVisible_);
         chart()->addSeries(line);  // the chart owns it from here
         pieces.push_back(line);
     }
@@ -182,7 +183,7 @@ void TrendChart::Restack() {
             plot->removeSeries(line);
         }
     }
-    for (Series series : kAllSeries) {
+    for (history::Series series : history::kAllSeries) {
         const auto& pieces = traces_[IndexOf(series)];
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             QLineSeries* line = pieces[i];
@@ -197,7 +198,7 @@ void TrendChart::Restack() {
     }
 }
 
-QValueAxis* TrendChart::AxisOf(Series series) const {
+QValueAxis* TrendChart::AxisOf(history::Series series) const {
     return valueAxes_[IndexOf(series)];
 }
 
@@ -213,8 +214,8 @@ void TrendChart::SetSpan(TrendSpan span) {
 
 void TrendChart::SetPowerVisible(bool visible) {
     powerVisible_ = visible;
-    AxisOf(Series::Power)->setVisible(visible);
-    const auto& pieces = traces_[IndexOf(Series::Power)];
+    AxisOf(history::Series::Power)->setVisible(visible);
+    const auto& pieces = traces_[IndexOf(history::Series::Power)];
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         pieces[i]->setVisible(visible);
         for (QLegendMarker* marker : chart()->legend()->markers(pieces[i])) {
@@ -254,14 +255,21 @@ void TrendChart::ShowRange(std::int64_t endMs, std::int64_t widthMs) {
 
 std::int64_t TrendChart::NewestMs() const {
     // A link lost after the newest sample is the newest moment: following shows where it went.
-    const std::int64_t last = store_.LastTime().value_or(0);
-    return store_.Gaps().empty() ? last : std::max(last, store_.Gaps().back().steadyMs);
+    // So is a marker another feature added since, such as a step begun while the link is down.
+    std::int64_t last = store_.LastTime().value_or(0);
+    if (!store_.Gaps().empty()) {
+        last = std::max(last, store_.Gaps().back().steadyMs);
+    }
+    if (!markers_.Markers().empty()) {
+        last = std::max(last, markers_.Markers().back().steadyMs);
+    }
+    return last;
 }
 
 TimeRange TrendChart::VisibleRange() const {
     if (following_ && span_ == TrendSpan::All) {
         // The whole history, and at least a minute so the first samples do not fill it.
-        const std::int64_t first = store_.FirstTime().value_or(0);
+        const std::int64_t first = store_.FirstTime().value_or(NewestMs());
         return {first, std::max(NewestMs(), first + kMinute)};
     }
     const std::int64_t end = following_ ? NewestMs() : endMs_;
@@ -271,9 +279,9 @@ TimeRange TrendChart::VisibleRange() const {
 void TrendChart::Refresh() {
     const TimeRange range = VisibleRange();
     const int columns = std::max(static_cast<int>(chart()->plotArea().width()), 1);
-    std::array<std::optional<SeriesLines>, kSeriesCount> lines;
-    for (Series series : kAllSeries) {
-        if (series != Series::Power || powerVisible_) {
+    std::array<std::optional<SeriesLines>, history::kSeriesCount> lines;
+    for (history::Series series : history::kAllSeries) {
+        if (series != history::Series::Power || powerVisible_) {
             lines[IndexOf(series)] = LinesOf(series, range, columns);
         }
     }
@@ -290,7 +298,7 @@ void TrendChart::Refresh() {
     const std::int64_t toWallMs = store_.WallAt(range.toMs);
     timeAxis_->setRange(static_cast<double>(fromWallMs), static_cast<double>(toWallMs));
     ShowTimeTicks(RoundTimeTicks(fromWallMs, toWallMs));
-    for (Series series : kAllSeries) {
+    for (history::Series series : history::kAllSeries) {
         if (const auto& drawn = lines[IndexOf(series)]) {
             const AxisScale scale = ScaleFor(drawn->extent);
             AxisScale& shown = axisScales_[IndexOf(series)];
@@ -305,7 +313,7 @@ void TrendChart::Refresh() {
     // for the width before. Drawing again for the width after is left to the next refresh,
     // or the two widths could take turns for ever.
     drawnColumns_ = static_cast<int>(chart()->plotArea().width());
-    for (Series series : kAllSeries) {
+    for (history::Series series : history::kAllSeries) {
         if (const auto& drawn = lines[IndexOf(series)]) {
             for (std::size_t i = 0; i < drawn->pieces.size(); ++i) {
                 Trace(series, i)->replace(drawn->pieces[i]);
@@ -317,7 +325,7 @@ void TrendChart::Refresh() {
     viewport()->update();
 }
 
-void TrendChart::DropPiecesBeyond(Series series, std::size_t count) {
+void TrendChart::DropPiecesBeyond(history::Series series, std::size_t count) {
     // Every gap on screen takes a line of its own, with its chart item and legend entry
     // (some 20 kB each): the ones no longer drawn go, or every reconnect of a long session
     // would cost three of them for good. The first stays: it holds the legend entry and
@@ -348,7 +356,8 @@ void TrendChart::ShowTimeTicks(const TimeTicks& ticks) {
     shownTimeTicks_ = ticks.wallMs;
 }
 
-TrendChart::SeriesLines TrendChart::LinesOf(Series series, TimeRange range, int columns) const {
+TrendChart::SeriesLines TrendChart::LinesOf(history::Series series, TimeRange range,
+                                            int columns) const {
     const Envelope envelope = ComputeEnvelope(store_.Of(series), range, columns);
     const double columnMs = static_cast<double>(range.toMs - range.fromMs) / columns;
     const auto wallX = [this](double steadyMs) {
@@ -422,7 +431,7 @@ TrendChart::SeriesLines TrendChart::LinesOf(Series series, TimeRange range, int 
     return lines;
 }
 
-QList<QList<QPointF>> TrendChart::DrawnTraces(Series series) const {
+QList<QList<QPointF>> TrendChart::DrawnTraces(history::Series series) const {
     QList<QList<QPointF>> drawn;
     for (const QLineSeries* line : traces_[IndexOf(series)]) {
         if (line->isVisible() && line->count() > 0) {
@@ -504,10 +513,10 @@ void TrendChart::leaveEvent(QEvent* event) {
     QChartView::leaveEvent(event);
 }
 
-std::optional<float> TrendChart::ValueAt(Series series, std::int64_t steadyMs) const {
+std::optional<float> TrendChart::ValueAt(history::Series series, std::int64_t steadyMs) const {
     // The reading at or before the time, held as the line draws it: until the next reading,
     // or the end of its run, or a while past the newest one.
-    const SeriesStore& points = store_.Of(series);
+    const history::SeriesStore& points = store_.Of(series);
     const std::size_t next = points.LowerBound(steadyMs);
     if (next < points.Size() && points.At(next).steadyMs == steadyMs) {
         return points.At(next).value;
@@ -515,7 +524,7 @@ std::optional<float> TrendChart::ValueAt(Series series, std::int64_t steadyMs) c
     if (next == 0) {
         return std::nullopt;
     }
-    const StoredPoint before = points.At(next - 1);
+    const history::StoredPoint before = points.At(next - 1);
     if (next < points.Size() && !points.At(next).startsRun) {
         return before.value;
     }
@@ -539,14 +548,14 @@ void TrendChart::drawForeground(QPainter* painter, const QRectF& rect) {
 
 void TrendChart::DrawGaps(QPainter& painter, TimeRange range) const {
     const QRectF plot = chart()->plotArea();
-    for (const Gap& gap : store_.Gaps()) {
+    for (const history::Gap& gap : store_.Gaps()) {
         if (gap.steadyMs > range.toMs) {
             break;
         }
         // The gap lasts until the first sample after it, or up to now on screen.
         std::int64_t endMs = range.toMs;
-        for (Series series : kAllSeries) {
-            const SeriesStore& points = store_.Of(series);
+        for (history::Series series : history::kAllSeries) {
+            const history::SeriesStore& points = store_.Of(series);
             const std::size_t next = points.LowerBound(gap.steadyMs);
             if (next < points.Size()) {
                 endMs = std::min(endMs, points.At(next).steadyMs);
@@ -570,22 +579,24 @@ QFont TrendChart::MarkerFont() {
 std::vector<PlacedMarkerLabel> TrendChart::MarkerLabels() const {
     const TimeRange range = VisibleRange();
     std::vector<MarkerLabelRequest> requests;
-    for (const Marker& marker : markers_.Markers()) {
+    for (const history::Marker& marker : markers_.Markers()) {
         if (marker.steadyMs >= range.fromMs && marker.steadyMs <= range.toMs) {
-            const std::string_view text = MarkerText(marker.kind);
+            const std::string_view text = history::MarkerText(marker);
             requests.push_back(
                 {XOf(marker.steadyMs),
-                 QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))});
+                 QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                 history::IsTrip(marker.kind) ? MarkerTone::Trip : MarkerTone::Operation});
         }
     }
     // A gap's reason is labelled with the markers, so its label never covers theirs.
-    for (const Gap& gap : store_.Gaps()) {
+    for (const history::Gap& gap : store_.Gaps()) {
         if (gap.steadyMs >= range.fromMs && gap.steadyMs <= range.toMs) {
             const std::string_view reason = samples::GapReasonText(gap.reason);
             requests.push_back(
                 {XOf(gap.steadyMs),
                  QStringLiteral("No link: ") +
-                     QString::fromLatin1(reason.data(), static_cast<qsizetype>(reason.size()))});
+                     QString::fromLatin1(reason.data(), static_cast<qsizetype>(reason.size())),
+                 MarkerTone::Gap});
         }
     }
     const QFontMetricsF metrics(MarkerFont());
@@ -597,12 +608,12 @@ std::vector<PlacedMarkerLabel> TrendChart::MarkerLabels() const {
 
 void TrendChart::DrawMarkers(QPainter& painter, TimeRange range) const {
     const QRectF plot = chart()->plotArea();
-    for (const Marker& marker : markers_.Markers()) {
+    for (const history::Marker& marker : markers_.Markers()) {
         if (marker.steadyMs < range.fromMs || marker.steadyMs > range.toMs) {
             continue;
         }
         const double x = XOf(marker.steadyMs);
-        const bool trip = IsTrip(marker.kind);
+        const bool trip = history::IsTrip(marker.kind);
         QPen pen(QColor::fromRgb(trip ? style::kTripMarker : style::kOutputMarker));
         pen.setStyle(trip ? Qt::SolidLine : Qt::DashLine);
         pen.setWidthF(trip ? 1.5 : 1.0);
@@ -613,8 +624,8 @@ void TrendChart::DrawMarkers(QPainter& painter, TimeRange range) const {
     painter.setFont(font);
     const double rowHeight = QFontMetricsF(font).height() + 2;
     for (const PlacedMarkerLabel& label : MarkerLabels()) {
-        const bool trip = label.text.contains(QStringLiteral("tripped"));
-        const bool gap = label.text.startsWith(QStringLiteral("No link"));
+        const bool trip = label.tone == MarkerTone::Trip;
+        const bool gap = label.tone == MarkerTone::Gap;
         const QRectF box(label.x, plot.top() + 2 + label.row * rowHeight, label.width,
                          rowHeight - 1);
         painter.fillRect(box, QColor(0, 0, 0, 210));
@@ -643,9 +654,9 @@ void TrendChart::DrawCursor(QPainter& painter) const {
     lines.push_back({QDateTime::fromMSecsSinceEpoch(store_.WallAt(steady))
                          .toString(QStringLiteral("HH:mm:ss.zzz")),
                      QColor::fromRgb(style::kAxisText)});
-    constexpr std::array<int, kSeriesCount> kDecimals{3, 3, 2};
-    for (Series series : kAllSeries) {
-        if (series == Series::Power && !powerVisible_) {
+    constexpr std::array<int, history::kSeriesCount> kDecimals{3, 3, 2};
+    for (history::Series series : history::kAllSeries) {
+        if (series == history::Series::Power && !powerVisible_) {
             continue;
         }
         const auto value = ValueAt(series, steady);

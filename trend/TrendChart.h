@@ -14,19 +14,18 @@
 #include <optional>
 #include <vector>
 
+#include "history/MarkerLog.h"
+#include "history/SampleStore.h"
 #include "trend/AxisScale.h"
 #include "trend/Envelope.h"
 #include "trend/MarkerLayout.h"
-#include "trend/MarkerLog.h"
-#include "trend/SampleStore.h"
 #include "trend/TimeTicks.h"
+#include "trend/TrendView.h"
 
 class QCategoryAxis;
 class QValueAxis;
 
 namespace trend {
-
-enum class TrendSpan { OneMinute, TenMinutes, OneHour, All };
 
 // The width of a fixed span; none for All.
 std::optional<std::int64_t> SpanWidthMs(TrendSpan span);
@@ -34,7 +33,8 @@ std::optional<std::int64_t> SpanWidthMs(TrendSpan span);
 class TrendChart : public QChartView {
     Q_OBJECT
   public:
-    TrendChart(const SampleStore& store, const MarkerLog& markers, QWidget* parent = nullptr);
+    TrendChart(const history::SampleStore& store, const history::MarkerLog& markers,
+               QWidget* parent = nullptr);
 
     // Shows the span up to the newest sample, and follows.
     void SetSpan(TrendSpan span);
@@ -53,7 +53,7 @@ class TrendChart : public QChartView {
 
     // The lines drawn for a series, one per stretch without a gap, in wall-clock
     // milliseconds and the series' unit (for tests and tools that check what is on screen).
-    QList<QList<QPointF>> DrawnTraces(Series series) const;
+    QList<QList<QPointF>> DrawnTraces(history::Series series) const;
     // The labels of the markers and gaps on screen, in scene pixels, as they are drawn.
     std::vector<PlacedMarkerLabel> MarkerLabels() const;
 
@@ -72,40 +72,40 @@ class TrendChart : public QChartView {
     void drawForeground(QPainter* painter, const QRectF& rect) override;
 
   private:
-    QLineSeries* Trace(Series series, std::size_t piece);
+    QLineSeries* Trace(history::Series series, std::size_t piece);
     void Restack();
     static QFont MarkerFont();
     // Deletes the series' lines after the first count (keeping one).
-    void DropPiecesBeyond(Series series, std::size_t count);
-    QValueAxis* AxisOf(Series series) const;
+    void DropPiecesBeyond(history::Series series, std::size_t count);
+    QValueAxis* AxisOf(history::Series series) const;
     // A series' lines for the range on screen, one per stretch without a gap, and the least
     // and greatest value in them.
     struct SeriesLines {
         std::vector<QList<QPointF>> pieces;
         std::optional<std::pair<double, double>> extent;
     };
-    SeriesLines LinesOf(Series series, TimeRange range, int columns) const;
+    SeriesLines LinesOf(history::Series series, TimeRange range, int columns) const;
     void SetFollowing(bool following);
     // Leaves following for a range the operator chose.
     void ShowRange(std::int64_t endMs, std::int64_t widthMs);
     std::int64_t NewestMs() const;
     double XOf(std::int64_t steadyMs) const;
     std::int64_t SteadyAtX(double sceneX) const;
-    std::optional<float> ValueAt(Series series, std::int64_t steadyMs) const;
+    std::optional<float> ValueAt(history::Series series, std::int64_t steadyMs) const;
     void ShowTimeTicks(const TimeTicks& ticks);
     void DrawGaps(QPainter& painter, TimeRange range) const;
     void DrawMarkers(QPainter& painter, TimeRange range) const;
     void DrawCursor(QPainter& painter) const;
 
-    const SampleStore& store_;
-    const MarkerLog& markers_;
+    const history::SampleStore& store_;
+    const history::MarkerLog& markers_;
     QCategoryAxis* timeAxis_ = nullptr;
     std::vector<std::int64_t> shownTimeTicks_;
-    std::array<QValueAxis*, kSeriesCount> valueAxes_{};
+    std::array<QValueAxis*, history::kSeriesCount> valueAxes_{};
     // The scale each value axis shows, to leave an axis alone when it stays.
-    std::array<AxisScale, kSeriesCount> axisScales_{};
+    std::array<AxisScale, history::kSeriesCount> axisScales_{};
     // Owned by the chart; the first of each is always there, for the legend.
-    std::array<std::vector<QLineSeries*>, kSeriesCount> traces_;
+    std::array<std::vector<QLineSeries*>, history::kSeriesCount> traces_;
     std::optional<TrendSpan> span_ = TrendSpan::TenMinutes;
     bool powerVisible_ = false;
     bool following_ = true;

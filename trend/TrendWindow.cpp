@@ -32,8 +32,8 @@ constexpr std::array<SpanChoice, 4> kSpanChoices{{{TrendSpan::OneMinute, "1 min"
 
 }  // namespace
 
-TrendWindow::TrendWindow(samples::SamplePublisher& publisher, QWidget* parent)
-    : QWidget(parent, Qt::Window), publisher_(publisher), feed_(store_, counters_, markers_) {
+TrendWindow::TrendWindow(history::HistoryModel& history, QWidget* parent)
+    : QWidget(parent, Qt::Window), history_(history) {
     setWindowTitle(tr("Trend"));
     setObjectName(QStringLiteral("trendWindow"));
 
@@ -51,10 +51,10 @@ TrendWindow::TrendWindow(samples::SamplePublisher& publisher, QWidget* parent)
         spans_->addButton(button, static_cast<int>(i));
         bar->addWidget(button);
     }
-    auto* power = new QPushButton(tr("Power"), this);
-    power->setCheckable(true);
-    power->setToolTip(tr("Show the power with its own axis"));
-    bar->addWidget(power);
+    power_ = new QPushButton(tr("Power"), this);
+    power_->setCheckable(true);
+    power_->setToolTip(tr("Show the power with its own axis"));
+    bar->addWidget(power_);
     follow_ = new QPushButton(tr("Follow"), this);
     follow_->setCheckable(true);
     follow_->setToolTip(tr("Keep the newest sample in view (or double-click the chart)"));
@@ -72,7 +72,7 @@ TrendWindow::TrendWindow(samples::SamplePublisher& publisher, QWidget* parent)
 
     auto* middle = new QHBoxLayout();
     layout->addLayout(middle, 1);
-    chart_ = new TrendChart(store_, markers_, this);
+    chart_ = new TrendChart(history_.Store(), history_.Markers(), this);
     middle->addWidget(chart_, 1);
     counterPanel_ = new CounterPanel(this);
     middle->addWidget(counterPanel_);
@@ -84,7 +84,7 @@ TrendWindow::TrendWindow(samples::SamplePublisher& publisher, QWidget* parent)
 
     connect(spans_, &QButtonGroup::idClicked, this,
             [this](int id) { chart_->SetSpan(kSpanChoices[static_cast<std::size_t>(id)].span); });
-    connect(power, &QPushButton::toggled, chart_, &TrendChart::SetPowerVisible);
+    connect(power_, &QPushButton::toggled, chart_, &TrendChart::SetPowerVisible);
     connect(follow_, &QPushButton::clicked, this, [this] {
         chart_->Follow();
         follow_->setChecked(true);
@@ -98,35 +98,35 @@ TrendWindow::TrendWindow(samples::SamplePublisher& publisher, QWidget* parent)
     connect(sequence, &QPushButton::clicked, this, &TrendWindow::sequenceClicked);
     connect(exportPng, &QPushButton::clicked, this, &TrendWindow::ChooseAndExportPng);
     connect(exportCsv, &QPushButton::clicked, this, &TrendWindow::ChooseAndExportCsv);
-    connect(counterPanel_, &CounterPanel::resetClicked, this, [this] {
-        counters_.Reset();
-        counterPanel_->ShowCounters(counters_);
-    });
-    // The history changes inside the reply dispatcher, which sends the next command once it
-    // returns; the window shows the change after that, never between a reply and the next
-    // line, and once for however many changes came meanwhile.
-    connect(&feed_, &SampleFeed::historyChanged, this, [this] {
-        if (!updatePending_) {
-            updatePending_ = true;
-            QMetaObject::invokeMethod(this, &TrendWindow::HistoryChanged, Qt::QueuedConnection);
-        }
-    });
+    // The counters are the history's: reset there, for whoever else shows them too.
+    connect(counterPanel_, &CounterPanel::resetClicked, &history_,
+            &history::HistoryModel::ResetCounters);
+    connect(&history_, &history::HistoryModel::countersReset, this,
+            [this] { counterPanel_->ShowCounters(history_.Counters()); });
+    connect(&history_, &history::HistoryModel::cycleCompleted, this, &TrendWindow::ScheduleUpdate);
+    connect(&history_, &history::HistoryModel::gapMarked, this, &TrendWindow::ScheduleUpdate);
+    connect(&history_, &history::HistoryModel::markerAdded, this, &TrendWindow::ScheduleUpdate);
 
     chart_->SetSpan(TrendSpan::TenMinutes);
     follow_->setChecked(chart_->Following());
     ShowSpanChoice();
-    counterPanel_->ShowCounters(counters_);
+    counterPanel_->ShowCounters(history_.Counters());
     resize(1000, 560);
-    publisher_.AddObserver(&feed_);
 }
 
-TrendWindow::~TrendWindow() {
-    publisher_.RemoveObserver(&feed_);
+void TrendWindow::ScheduleUpdate() {
+    // The history changes inside the reply dispatcher, which sends the next command once it
+    // returns; the window shows the change after that, never between a reply and the next
+    // line, and once for however many changes came meanwhile.
+    if (!updatePending_) {
+        updatePending_ = true;
+        QMetaObject::invokeMethod(this, &TrendWindow::HistoryChanged, Qt::QueuedConnection);
+    }
 }
 
 void TrendWindow::HistoryChanged() {
     updatePending_ = false;
-    counterPanel_->ShowCounters(counters_);
+    counterPanel_->ShowCounters(history_.Counters());
     // Hidden, the history still grows; the chart draws it when it is shown again.
     if (!isVisible()) {
         return;
@@ -139,15 +139,25 @@ void TrendWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     chart_->Refresh();
     ShowSpanStatistics();
-    counterPanel_->ShowCounters(counters_);
+    counterPanel_->ShowCounters(history_.Counters());
+}
+
+TrendViewChoice TrendWindow::ViewChoice() const {
+    return {lastSpan_, chart_->PowerVisible()};
+}
+
+void TrendWindow::ShowViewChoice(const TrendViewChoice& choice) {
+    chart_->SetSpan(choice.span);
+    power_->setChecked(choice.power);  // the chart follows the button
 }
 
 void TrendWindow::ShowSpanStatistics() {
-    counterPanel_->ShowSpan(store_, chart_->VisibleRange());
+    counterPanel_->ShowSpan(history_.Store(), chart_->VisibleRange());
 }
 
 void TrendWindow::ShowSpanChoice() {
     const auto span = chart_->Span();
+    lastSpan_ = span.value_or(lastSpan_);
     // Not exclusive for a moment: after a zoom of the wheel no span is the one on screen.
     spans_->setExclusive(false);
     for (std::size_t i = 0; i < kSpanChoices.size(); ++i) {
@@ -175,11 +185,12 @@ QString TrendWindow::ExportTitle() const {
     // The time axis shows the time of day only: the title says which day the samples on
     // screen are from.
     const TimeRange range = chart_->VisibleRange();
-    const auto day = [this](std::int64_t steadyMs) {
-        return QDateTime::fromMSecsSinceEpoch(store_.WallAt(steadyMs))
+    const history::SampleStore& store = history_.Store();
+    const auto day = [&store](std::int64_t steadyMs) {
+        return QDateTime::fromMSecsSinceEpoch(store.WallAt(steadyMs))
             .toString(QStringLiteral("yyyy-MM-dd"));
     };
-    const std::int64_t from = std::max(range.fromMs, store_.FirstTime().value_or(range.fromMs));
+    const std::int64_t from = std::max(range.fromMs, store.FirstTime().value_or(range.fromMs));
     QString date = day(from);
     if (day(range.toMs) != date) {
         date += QStringLiteral(" to ") + day(range.toMs);
@@ -213,7 +224,7 @@ bool TrendWindow::ExportCsv(const QString& path) const {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return false;
     }
-    const std::string text = TrendCsv(store_);
+    const std::string text = TrendCsv(history_.Store());
     return file.write(text.data(), static_cast<qint64>(text.size())) ==
                static_cast<qint64>(text.size()) &&
            file.flush();

@@ -1,17 +1,15 @@
 #pragma once
-// The trend window: the chart of voltage, current and power since the panel started, its
-// span and follow controls, the counters, and export of the chart as a picture (under a title
+// The trend window: the chart of the panel's history of voltage, current and power, its span
+// and follow controls, the counters, and export of the chart as a picture (under a title
 // naming the instrument and the date) and of the history as a CSV file in a recording's
-// format. It keeps its history while hidden, so the application keeps one alive and shows it
-// when asked. It does not record: its Record button asks whoever does.
+// format. It holds no history of its own: it shows the history model, which goes on
+// collecting without it, so the window may be closed, destroyed and made again. It does not
+// record: its Record button asks whoever does.
 
 #include <QWidget>
 
-#include "session/MeasurementSamples.h"
-#include "trend/EnergyCounters.h"
-#include "trend/MarkerLog.h"
-#include "trend/SampleFeed.h"
-#include "trend/SampleStore.h"
+#include "history/HistoryModel.h"
+#include "trend/TrendView.h"
 
 class QButtonGroup;
 class QLabel;
@@ -25,13 +23,13 @@ class TrendChart;
 class TrendWindow : public QWidget {
     Q_OBJECT
   public:
-    // Observes the publisher from now until the window goes.
-    explicit TrendWindow(samples::SamplePublisher& publisher, QWidget* parent = nullptr);
-    ~TrendWindow() override;
+    // Shows the history from now until the window goes; the history must outlive it.
+    explicit TrendWindow(history::HistoryModel& history, QWidget* parent = nullptr);
 
     TrendChart& Chart() { return *chart_; }
-    const SampleStore& Store() const { return store_; }
-    const EnergyCounters& Counters() const { return counters_; }
+
+    TrendViewChoice ViewChoice() const;
+    void ShowViewChoice(const TrendViewChoice& choice);
 
     // The instrument's identification, as it answered "*IDN?", for the exported picture's
     // title; empty when not known.
@@ -57,25 +55,25 @@ class TrendWindow : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // Shows the history's change once the reply dispatcher has returned.
+    void ScheduleUpdate();
     void HistoryChanged();
     void ShowSpanStatistics();
     void ShowSpanChoice();
     void ChooseAndExportPng();
     void ChooseAndExportCsv();
 
-    samples::SamplePublisher& publisher_;
-    SampleStore store_;
-    EnergyCounters counters_;
-    MarkerLog markers_;
-    SampleFeed feed_;
+    history::HistoryModel& history_;
     TrendChart* chart_ = nullptr;
     CounterPanel* counterPanel_ = nullptr;
     QButtonGroup* spans_ = nullptr;
+    QPushButton* power_ = nullptr;
     QPushButton* follow_ = nullptr;
     QPushButton* record_ = nullptr;
     QLabel* recordingFile_ = nullptr;
     QString instrument_;
-    bool updatePending_ = false;  // a queued HistoryChanged has not run yet
+    TrendSpan lastSpan_ = TrendSpan::TenMinutes;  // the span chosen last, kept past a zoom
+    bool updatePending_ = false;                  // a queued HistoryChanged has not run yet
 };
 
 }  // namespace trend

@@ -124,10 +124,10 @@ TEST_F(LinkSupervisionEndToEndTest, APulledAndReturnedLineLeavesNothingBehind) {
     // Each gap breaks the trend's lines; the chart holds no line beyond those it draws (and
     // one a quantity that draws none, such as power while it is not shown).
     chart.Refresh();
-    EXPECT_GE(chart.DrawnTraces(trend::Series::Voltage).size(), 4);
+    EXPECT_GE(chart.DrawnTraces(history::Series::Voltage).size(), 4);
     qsizetype linesNeeded = 0;
-    for (trend::Series series :
-         {trend::Series::Voltage, trend::Series::Current, trend::Series::Power}) {
+    for (history::Series series :
+         {history::Series::Voltage, history::Series::Current, history::Series::Power}) {
         linesNeeded += std::max<qsizetype>(chart.DrawnTraces(series).size(), 1);
     }
     EXPECT_EQ(chart.chart()->series().size(), linesNeeded);

@@ -16,6 +16,7 @@
 
 #include "app/PanelHistory.h"
 #include "app/PanelSequencer.h"
+#include "history/HistoryModel.h"
 #include "recording/RecordingController.h"
 #include "sequence/SequenceFile.h"
 #include "sequence/SequenceRun.h"
@@ -108,6 +109,14 @@ TEST_F(SequenceEndToEndTest, ThreeStepsFromTheWindowNumberTheRecordingsRows) {
                                                   ":APPL 2.5,0.75", ":OUTP OFF"}));
     EXPECT_FALSE(instrument->state().settings.output);
     EXPECT_TRUE(window.StartButton()->isEnabled());
+    // The history has a marker at each step's start, for the trend chart.
+    std::vector<std::string> notes;
+    for (const history::Marker& marker : Form1->History().Model().Markers().Markers()) {
+        if (marker.kind == history::MarkerKind::Note) {
+            notes.push_back(marker.note);
+        }
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{"Step 1", "Step 2", "Step 3"}));
 
     // A few more rows outside the run, then the file: each step's rows carry its number.
     QTest::qWait(2500);

@@ -110,9 +110,11 @@ TEST_F(WindowSystemTest, TrendWindowOpensBesideTheMainWindow) {
     trend.move(300, 420);
     ASSERT_TRUE(WaitUntilPlaced(trend, QPoint(300, 420)));
     trend.close();
+    // Closed, the window went; the one made again comes back where it was.
     QTest::mouseClick(Form1->trendButton, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&trend));
-    EXPECT_TRUE(WaitUntilPlaced(trend, QPoint(300, 420)));
+    trend::TrendWindow& reopened = Form1->History().Trend();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&reopened));
+    EXPECT_TRUE(WaitUntilPlaced(reopened, QPoint(300, 420)));
 }
 
 TEST_F(WindowSystemTest, AboutWindowIsItsOuterSizeOnTheScreen) {

@@ -49,7 +49,7 @@ class SessionTest : public ::testing::Test, public DispatcherRig {
         LinkConfirmed = 1;
     }
     // Everything the instrument received since the last call.
-    std::string wire() { return link.Receive(64 * 1024, 200); }
+    std::string wire() { return link.Receive(std::size_t{64} * 1024, 200); }
     void reply(std::string_view text) { session.Receive(text.data(), text.size()); }
 
     PtyPair link{PtySlave::Raw};
@@ -92,15 +92,15 @@ TEST_F(SessionTest, ARequestWithoutAGoodReplyEndsAsWhatHappened) {
     connectConfirmed();
     struct Case {
         const char* name;
-        CommandId id;
         const char* reply;  // nullptr: the timer runs out instead
+        CommandId id;
         RequestOutcome outcome;
     };
     const Case cases[] = {
-        {"query unanswered", cmd::IdnQuery, nullptr, RequestOutcome::Unanswered},
-        {"reply not a number", cmd::MeasQuery, "12,5\n", RequestOutcome::Unreadable},
-        {"setting whose read-back never came", cmd::Outp, nullptr, RequestOutcome::Unanswered},
-        {"command the instrument does not answer", cmd::Cls, nullptr, RequestOutcome::Sent},
+        {"query unanswered", nullptr, cmd::IdnQuery, RequestOutcome::Unanswered},
+        {"reply not a number", "12,5\n", cmd::MeasQuery, RequestOutcome::Unreadable},
+        {"setting whose read-back never came", nullptr, cmd::Outp, RequestOutcome::Unanswered},
+        {"command the instrument does not answer", nullptr, cmd::Cls, RequestOutcome::Sent},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +232,7 @@ WireRecord RunOperatorScenario(bool withSessionObject) {
     rig.receive("31.000\n");
     rig.clock.advance(500);
     cmd_timerTimer(rig.controls);  // this poll goes unanswered
-    return {line.Receive(64 * 1024, 200), rig.clock.sleeps()};
+    return {line.Receive(std::size_t{64} * 1024, 200), rig.clock.sleeps()};
 }
 
 TEST(SessionWire, TheSessionObjectLeavesTheOperatorsWireAndPacingAsTheyWere) {

@@ -1,14 +1,14 @@
 // The exported file is a recording: the same session, fed through a real publisher to the
-// trend window's history and to a recording, gives the same bytes, with empty fields for
+// panel's history and to a recording, gives the same bytes, with empty fields for
 // what a cycle could not measure, in a comma-decimal locale and a zone with an offset.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "FeedRig.h"
 #include "recording/RecordingController.h"
 #include "session/SampleText.h"
+#include "tests/history/FeedRig.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "trend/CsvExport.h"
@@ -26,8 +26,8 @@ std::string ReadFile(const QString& path) {
 TEST(CsvExport, WritesWhatARecordingOfTheSameSessionHolds) {
     CommaLocale comma;
     ScopedTimeZone zone("CET-1");
-    testing::FeedRig rig;
-    auto& [clock, useClock, publisher, store, counters, markers, feed] = rig;
+    history::testing::FeedRig rig;
+    auto& [clock, useClock, publisher, model, store, counters, markers] = rig;
     publisher.LinkStateChanged(LinkState::Live);
     publisher.Publish(Quantity::VoltageSetpoint, 12);
     publisher.Publish(Quantity::CurrentSetpoint, 1.5f);
@@ -81,8 +81,8 @@ TEST(CsvExport, WritesWhatARecordingOfTheSameSessionHolds) {
 // A store that has let its oldest points go still writes each row with its own cycle's
 // values, a missing reading among them.
 TEST(CsvExport, AfterTheOldestPointsWentEachRowKeepsItsOwnValues) {
-    testing::FeedRig rig({.chunkPoints = 4, .maxChunks = 2});
-    auto& [clock, useClock, publisher, store, counters, markers, feed] = rig;
+    history::testing::FeedRig rig({.chunkPoints = 4, .maxChunks = 2});
+    auto& [clock, useClock, publisher, model, store, counters, markers] = rig;
     publisher.LinkStateChanged(LinkState::Live);
     constexpr int kCycles = 30;
     for (int cycle = 1; cycle <= kCycles; ++cycle) {

@@ -1,19 +1,21 @@
 // The per-column envelope as a table: what lands in each column, where a gap breaks the line
-// and which neighbours outside the range the line runs to.
+// and which neighbours outside the range the line runs to; and the span statistics.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "StoreFill.h"
+#include "tests/history/StoreFill.h"
 #include "trend/Envelope.h"
+#include "trend/SpanStatistics.h"
 
 namespace trend {
 namespace {
 
-using testing::MakeSeries;
-using testing::Step;
+using history::SeriesStore;
+using history::testing::MakeSeries;
+using history::testing::Step;
 
 struct Column {
     int column;
@@ -131,6 +133,22 @@ TEST(Envelope, OrderOfTheExtremesInAColumn) {
     const SeriesStore falling = MakeSeries({{0, 5}, {1, 9}, {2, 1}});
     EXPECT_TRUE(ComputeEnvelope(rising, {0, 10}, 1).columns[0].minFirst);
     EXPECT_FALSE(ComputeEnvelope(falling, {0, 10}, 1).columns[0].minFirst);
+}
+
+TEST(SpanStatistics, TimeWeightedMeanWithoutTheGap) {
+    const SeriesStore series = MakeSeries({{0, 1}, {1000, 3}, {3000, 3}, {5000, 10, true}});
+    const auto all = ComputeSpanStatistics(series, {0, 5000});
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->count, 4U);
+    EXPECT_EQ(all->min, 1);
+    EXPECT_EQ(all->max, 10);
+    // (1+3)/2 * 1000 + 3 * 2000 over 3000 ms; the gap to 5000 weighs nothing.
+    EXPECT_DOUBLE_EQ(all->mean, 8000.0 / 3000.0);
+    // Two points a gap apart span no time: the plain mean.
+    const auto across = ComputeSpanStatistics(series, {3000, 5000});
+    ASSERT_TRUE(across);
+    EXPECT_DOUBLE_EQ(across->mean, 6.5);
+    EXPECT_FALSE(ComputeSpanStatistics(series, {1001, 2999}));
 }
 
 }  // namespace

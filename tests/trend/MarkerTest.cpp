@@ -1,45 +1,13 @@
-// Markers come from state changes only; their labels never overwrite each other.
+// The markers' labels never overwrite each other.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "trend/MarkerLayout.h"
-#include "trend/MarkerLog.h"
 
 namespace trend {
 namespace {
-
-using samples::Quantity;
-
-TEST(MarkerLog, ChangesOfOutputAndTripsMakeMarkers) {
-    struct Step {
-        Quantity quantity;
-        double value;
-    };
-    const std::vector<Step> steps{
-        {Quantity::OutputOn, 1},    // first seen: only remembered
-        {Quantity::OutputOn, 1},    // unchanged
-        {Quantity::OutputOn, 0},    // off
-        {Quantity::OcpTripped, 0},  // first seen
-        {Quantity::Voltage, 5},     // not a state
-        {Quantity::OutputOn, 1},    // on
-        {Quantity::OcpTripped, 1},  // trip
-        {Quantity::OcpTripped, 0},  // cleared: not a marker
-        {Quantity::OvpTripped, 0},  // first seen
-        {Quantity::OvpTripped, 1},  // trip
-    };
-    MarkerLog log;
-    std::int64_t t = 0;
-    for (const Step& step : steps) {
-        log.Note(step.quantity, step.value, t += 100);
-    }
-    const std::vector<Marker> expected{{300, MarkerKind::OutputOff},
-                                       {600, MarkerKind::OutputOn},
-                                       {700, MarkerKind::OcpTripped},
-                                       {1000, MarkerKind::OvpTripped}};
-    EXPECT_EQ(log.Markers(), expected);
-}
 
 struct LayoutCase {
     std::string name;
@@ -67,6 +35,10 @@ TEST(MarkerLayout, SharesStacksAndMergesLabels) {
          {{0, on}, {10, off}, {20, ocp}, {30, on}},
          {{0, 90, 0, on}, {10, 100, 1, off}, {20, 230, 2, "OCP tripped / Output on"}}},
         {"given out of order", {{500, off}, {0, on}}, {{0, 90, 0, on}, {500, 100, 0, off}}},
+        {"a label saying a trip is a trip's, else its first's",
+         {{0, off}, {1, ocp, MarkerTone::Trip}, {300, "No link: lost", MarkerTone::Gap}, {301, on}},
+         {{0, 240, 0, "Output off / OCP tripped", MarkerTone::Trip},
+          {300, 250, 0, "No link: lost / Output on", MarkerTone::Gap}}},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,6 +49,7 @@ TEST(MarkerLayout, SharesStacksAndMergesLabels) {
             EXPECT_EQ(placed[i].width, c.expected[i].width) << i;
             EXPECT_EQ(placed[i].row, c.expected[i].row) << i;
             EXPECT_EQ(placed[i].text.toStdString(), c.expected[i].text.toStdString()) << i;
+            EXPECT_EQ(placed[i].tone, c.expected[i].tone) << i;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "history/HistoryModel.h"
 #include "tests/support/SyntheticTrendSession.h"
 #include "trend/TrendChart.h"
 #include "trend/TrendWindow.h"
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
     platform::VirtualClock clock(0, platform::VirtualClock::kDefaultWallStartMs + 9 * 3600'000);
     platform::ScopedClockOverride useClock(clock);
     samples::SamplePublisher publisher;
-    trend::TrendWindow window(publisher);
+    history::HistoryModel history(publisher);
+    trend::TrendWindow window(history);
     publisher.LinkStateChanged(LinkState::Live);
     test_support::SyntheticTrendSession session(publisher, clock);
     PlaySession(session);

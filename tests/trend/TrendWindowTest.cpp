@@ -1,7 +1,7 @@
-// The window fed through a real publisher: what the chart draws (a break at a gap, the
-// newest sample in view while following, at most two points a pixel column), how the wheel
-// and a double-click change following, markers on screen, the counters panel, the Record
-// button, and the history kept while the window is hidden.
+// The window showing a history fed through a real publisher: what the chart draws (a break
+// at a gap, the newest sample in view while following, at most two points a pixel column),
+// how the wheel and a double-click change following, markers on screen, the counters panel,
+// the Record button, the history shown again once the window is shown again or made anew.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,7 +12,12 @@
 #include <QTest>
 #include <QValueAxis>
 #include <QWheelEvent>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "history/HistoryModel.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/SyntheticTrendSession.h"
 #include "trend/TrendChart.h"
@@ -21,6 +26,7 @@
 namespace trend {
 namespace {
 
+using history::Series;
 using samples::Quantity;
 
 class TrendWindowTest : public ::testing::Test {
@@ -32,12 +38,13 @@ class TrendWindowTest : public ::testing::Test {
     }
     TrendChart& chart() { return window.Chart(); }
     QPoint PlotCentre() { return chart().mapFromScene(chart().chart()->plotArea().center()); }
-    std::int64_t WallOfNewest() { return window.Store().WallAt(*window.Store().LastTime()); }
+    std::int64_t WallOfNewest() { return model.Store().WallAt(*model.Store().LastTime()); }
 
     platform::VirtualClock clock;
     platform::ScopedClockOverride useClock{clock};
     samples::SamplePublisher publisher;
-    TrendWindow window{publisher};
+    history::HistoryModel model{publisher};
+    TrendWindow window{model};
     test_support::SyntheticTrendSession session{publisher, clock};
 };
 
@@ -115,7 +122,7 @@ TEST_F(TrendWindowTest, FollowsTheNewestSampleWithAtMostTwoPointsAColumn) {
     session.Hold(12, 0.5, 5'000);
     // The window redraws once the event loop runs, after the dispatcher has returned.
     QCoreApplication::processEvents();
-    EXPECT_EQ(chart().VisibleRange().toMs, *window.Store().LastTime());
+    EXPECT_EQ(chart().VisibleRange().toMs, *model.Store().LastTime());
     EXPECT_EQ(chart().VisibleRange().toMs - chart().VisibleRange().fromMs, 60'000);
     // The current, read before the power, holds up to the newest sample.
     EXPECT_EQ(chart().DrawnTraces(Series::Current)[0].last().x(),
@@ -150,7 +157,7 @@ TEST_F(TrendWindowTest, WheelZoomStopsFollowingAndDoubleClickRestoresIt) {
     QTest::mouseDClick(chart().viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     EXPECT_TRUE(chart().Following());
     EXPECT_TRUE(followButton->isChecked());
-    EXPECT_EQ(chart().VisibleRange().toMs, *window.Store().LastTime());
+    EXPECT_EQ(chart().VisibleRange().toMs, *model.Store().LastTime());
 }
 
 TEST_F(TrendWindowTest, DragPansBackInTime) {
@@ -238,6 +245,7 @@ TEST_F(TrendWindowTest, CountersPanelShowsTotalsAndResets) {
     }
     EXPECT_EQ(charge->text(), "0.0000 Ah");
     EXPECT_EQ(elapsed->text(), "0:00:00");
+    EXPECT_EQ(model.Counters().ChargeAh(), 0) << "the window reset counters of its own";
 }
 
 TEST_F(TrendWindowTest, RecordButtonAsksAndShowsTheRecording) {
@@ -380,7 +388,7 @@ TEST_F(TrendWindowTest, VoltageAndCurrentLyingOnEachOtherBothShow) {
     ASSERT_TRUE(voltage != nullptr && current != nullptr);
     const QRectF plot = chart().chart()->plotArea();
     const double wall =
-        static_cast<double>(window.Store().WallAt(*window.Store().LastTime())) - 10'000;
+        static_cast<double>(model.Store().WallAt(*model.Store().LastTime())) - 10'000;
     const QPointF voltageAt = chart().chart()->mapToPosition({wall, 5}, voltage);
     const QPointF currentAt = chart().chart()->mapToPosition({wall, 0.5}, current);
     ASSERT_NEAR(voltageAt.y(), currentAt.y(), 0.5) << "the two lines do not coincide here";
@@ -429,6 +437,81 @@ TEST_F(TrendWindowTest, MarkerLabelsAtTheRightEdgeStayWhole) {
         }
         EXPECT_GT(lit, 10);
     }
+}
+
+// The history outlives its windows: one opened after the samples came, or made again after
+// one was destroyed, shows the whole history with the markers added while none was open.
+class TrendWindowLifetimeTest : public ::testing::Test {
+  protected:
+    void SetUp() override { publisher.LinkStateChanged(LinkState::Live); }
+    // Cycles a second apart at 2 A and 20 W.
+    void Cycles(int count, double volts) {
+        for (int i = 0; i < count; ++i) {
+            publisher.Publish(Quantity::Voltage, volts);
+            publisher.Publish(Quantity::Current, 2);
+            publisher.Publish(Quantity::Power, 20);
+            publisher.CycleComplete();
+            clock.advance(1000);
+        }
+    }
+    void Open() {
+        window = std::make_unique<TrendWindow>(model);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->Chart().SetSpan(TrendSpan::All);
+    }
+    void ExpectShown(double firstVolts, double lastVolts, const char* charge, const char* elapsed,
+                     std::vector<std::string> markers) {
+        TrendChart& chart = window->Chart();
+        EXPECT_EQ(chart.VisibleRange().fromMs, 0);
+        const auto traces = chart.DrawnTraces(Series::Voltage);
+        ASSERT_EQ(traces.size(), 1);
+        EXPECT_NEAR(traces[0].first().y(), firstVolts, 1e-6);
+        EXPECT_NEAR(traces[0].last().y(), lastVolts, 1e-6);
+        EXPECT_EQ(window->findChild<QLabel*>("chargeValue")->text().toStdString(), charge);
+        EXPECT_EQ(window->findChild<QLabel*>("elapsedValue")->text().toStdString(), elapsed);
+        std::vector<std::string> labels;
+        for (const PlacedMarkerLabel& label : chart.MarkerLabels()) {
+            labels.push_back(label.text.toStdString());
+        }
+        std::sort(labels.begin(), labels.end());
+        std::sort(markers.begin(), markers.end());
+        EXPECT_EQ(labels, markers);
+    }
+
+    platform::VirtualClock clock;
+    platform::ScopedClockOverride useClock{clock};
+    samples::SamplePublisher publisher;
+    history::HistoryModel model{publisher};
+    std::unique_ptr<TrendWindow> window;
+};
+
+TEST_F(TrendWindowLifetimeTest, TheHistoryOutlivesItsWindows) {
+    // Half an hour with no window at all, the output switched on and a step marked meanwhile.
+    publisher.Publish(Quantity::OutputOn, 0);
+    Cycles(100, 10);
+    publisher.Publish(Quantity::OutputOn, 1);
+    Cycles(900, 10);
+    model.AddMarker("Step 1");
+    Cycles(801, 10);
+    Open();
+    {
+        SCOPED_TRACE("opened after the samples came");
+        ExpectShown(10, 10, "1.0000 Ah", "0:30:00", {"Output on", "Step 1"});
+    }
+
+    // Another half hour, the window destroyed half way and the next step marked without it.
+    Cycles(450, 12);
+    window.reset();
+    Cycles(450, 12);
+    model.AddMarker("Step 2");
+    Cycles(900, 12);
+    // After the newest sample: the chart follows up to it.
+    model.AddMarker("Step 3");
+    Open();
+    SCOPED_TRACE("made again after one was destroyed");
+    ExpectShown(10, 12, "2.0000 Ah", "1:00:00", {"Output on", "Step 1", "Step 2", "Step 3"});
+    EXPECT_EQ(window->Chart().VisibleRange().toMs, model.Markers().Markers().back().steadyMs);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "trend/SeriesStore.h"
+#include "history/SeriesStore.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace trend {
+namespace history {
 
 SeriesStore::Chunk::Chunk(std::int64_t base, std::size_t first, std::size_t capacity)
     : baseMs(base), firstSerial(first) {
@@ -134,4 +134,4 @@ std::size_t SeriesStore::ByteSize() const {
            runEnds_.size() * sizeof(RunEnd);
 }
 
-}  // namespace trend
+}  // namespace history

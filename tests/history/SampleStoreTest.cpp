@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "StoreFill.h"
-#include "trend/SampleStore.h"
+#include "history/SampleStore.h"
 
-namespace trend {
+namespace history {
 namespace {
 
 using testing::MakeSeries;
@@ -105,4 +105,4 @@ TEST(WallTimeMap, FollowsASetClockBothWays) {
 }
 
 }  // namespace
-}  // namespace trend
+}  // namespace history

@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <optional>
 
-#include "trend/SeriesStore.h"
+#include "history/SeriesStore.h"
 
-namespace trend::testing {
+namespace history::testing {
 
 struct Step {
     std::int64_t steadyMs = 0;
@@ -27,4 +27,4 @@ inline SeriesStore MakeSeries(std::initializer_list<Step> steps, StoreLimits lim
     return series;
 }
 
-}  // namespace trend::testing
+}  // namespace history::testing

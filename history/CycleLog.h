@@ -13,7 +13,7 @@
 
 #include "session/MeasurementSamples.h"
 
-namespace trend {
+namespace history {
 
 inline constexpr std::size_t kLoggedSeries = 3;  // voltage, current, power
 
@@ -83,4 +83,4 @@ void CycleLog::ForEach(Fn&& fn) const {
     }
 }
 
-}  // namespace trend
+}  // namespace history

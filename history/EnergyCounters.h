@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace trend {
+namespace history {
 
 class EnergyCounters {
   public:
@@ -47,4 +47,4 @@ class EnergyCounters {
     std::int64_t elapsedMs_ = 0;
 };
 
-}  // namespace trend
+}  // namespace history

@@ -1,8 +1,8 @@
-#include "trend/CycleLog.h"
+#include "history/CycleLog.h"
 
 #include <limits>
 
-namespace trend {
+namespace history {
 
 void CycleLog::NotePoint(std::size_t series) {
     std::uint16_t& count = pending_[series];
@@ -64,4 +64,4 @@ std::size_t CycleLog::ByteSize() const {
     return sizeof(*this) + entries_.size() * sizeof(Entry) + changes_.size() * sizeof(StateChange);
 }
 
-}  // namespace trend
+}  // namespace history

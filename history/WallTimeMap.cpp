@@ -1,8 +1,8 @@
-#include "trend/WallTimeMap.h"
+#include "history/WallTimeMap.h"
 
 #include <algorithm>
 
-namespace trend {
+namespace history {
 
 void WallTimeMap::Note(samples::SampleTime time) {
     const std::int64_t offset = time.wallMs - time.steadyMs;
@@ -47,4 +47,4 @@ std::int64_t WallTimeMap::SteadyAt(std::int64_t wallMs) const {
     return wallMs - anchors_.front().wallMinusSteadyMs;
 }
 
-}  // namespace trend
+}  // namespace history

@@ -1,5 +1,5 @@
 #pragma once
-// The trend's history: voltage, current and power since the panel started, each in its own
+// The history's samples: voltage, current and power since the panel started, each in its own
 // series, with the gaps when the link was not live, the wall-clock time of every point, and
 // the polling cycles with the states and setpoints, for writing the history out row by row.
 
@@ -8,12 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "history/CycleLog.h"
+#include "history/SeriesStore.h"
+#include "history/WallTimeMap.h"
 #include "session/MeasurementSamples.h"
-#include "trend/CycleLog.h"
-#include "trend/SeriesStore.h"
-#include "trend/WallTimeMap.h"
 
-namespace trend {
+namespace history {
 
 enum class Series : std::uint8_t { Voltage, Current, Power };
 inline constexpr std::size_t kSeriesCount = kLoggedSeries;
@@ -46,6 +46,9 @@ class SampleStore {
     std::array<bool, kSeriesCount> EndCycle(samples::SampleTime time);
     // The link stopped being live: no line joins what came before to what comes after.
     void MarkGap(samples::SampleTime time, samples::GapReason reason);
+    // A moment the history refers to without a value (a marker's): its wall-clock time is
+    // kept like a sample's.
+    void NoteMoment(samples::SampleTime time) { wallMap_.Note(time); }
 
     const SeriesStore& Of(Series series) const { return series_[IndexOf(series)]; }
     const std::vector<Gap>& Gaps() const { return gaps_; }
@@ -71,4 +74,4 @@ class SampleStore {
     std::size_t maxCycles_;
 };
 
-}  // namespace trend
+}  // namespace history

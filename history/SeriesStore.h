@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace trend {
+namespace history {
 
 struct StoredPoint {
     std::int64_t steadyMs = 0;
@@ -119,4 +119,4 @@ void SeriesStore::ForEach(std::size_t from, std::size_t to, Fn&& fn) const {
     }
 }
 
-}  // namespace trend
+}  // namespace history

@@ -1,6 +1,6 @@
-#include "trend/EnergyCounters.h"
+#include "history/EnergyCounters.h"
 
-namespace trend {
+namespace history {
 
 void EnergyCounters::Integrate(std::optional<Reading>& previous, Reading reading, double& total) {
     if (previous && reading.steadyMs > previous->steadyMs) {
@@ -42,4 +42,4 @@ void EnergyCounters::Reset() {
     elapsedMs_ = 0;
 }
 
-}  // namespace trend
+}  // namespace history

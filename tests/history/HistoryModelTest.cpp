@@ -1,77 +1,28 @@
-// Charge, energy and live time against values worked out by hand, with a gap and a reset;
-// the span statistics; and the feed that fills them from a real publisher.
+// The history model fed from a real publisher, with no window anywhere: what it keeps of
+// the samples (store, counters, markers) and when it says so, and the markers another
+// feature adds.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "FeedRig.h"
-#include "StoreFill.h"
+#include "history/HistoryModel.h"
 #include "platform/Clock.h"
 #include "session/MeasurementSamples.h"
 #include "tests/support/NotAReading.h"
-#include "trend/EnergyCounters.h"
-#include "trend/SampleFeed.h"
-#include "trend/SpanStatistics.h"
 
-namespace trend {
+namespace history {
 namespace {
-
-using testing::MakeSeries;
 
 constexpr double kMsPerHour = 3'600'000.0;
 
-TEST(EnergyCounters, TrapezoidsOverRealTimesAndNothingAcrossAGap) {
-    EnergyCounters counters;
-    // Current 1 A -> 2 A over 1 s, 2 A for 2 s, then a gap, then 4 A -> 0 A over 0.5 s:
-    // 1500 + 4000 + 1000 A ms. Power at other times: 10 W for 3 s, gap, 20 W -> 40 W over 1 s.
-    counters.AddCurrent(0, 1.0);
-    counters.AddPower(100, 10.0);
-    counters.AddCurrent(1000, 2.0);
-    counters.AddCurrent(3000, 2.0);
-    counters.AddPower(3100, 10.0);
-    counters.Gap();
-    counters.AddCurrent(10'000, 4.0);
-    counters.AddPower(10'100, 20.0);
-    counters.AddCurrent(10'500, 0.0);
-    counters.AddPower(11'100, 40.0);
-    EXPECT_DOUBLE_EQ(counters.ChargeAh(), 6500 / kMsPerHour);
-    EXPECT_DOUBLE_EQ(counters.EnergyWh(), (30'000 + 30'000) / kMsPerHour);
-    // Live from 0 to 3100 and from 10 000 to 11 100.
-    EXPECT_EQ(counters.ElapsedMs(), 3100 + 1100);
-}
-
-TEST(EnergyCounters, ResetStartsFromTheNextSample) {
-    EnergyCounters counters;
-    counters.AddCurrent(0, 5.0);
-    counters.AddCurrent(1000, 5.0);
-    counters.Reset();
-    EXPECT_EQ(counters.ChargeAh(), 0);
-    EXPECT_EQ(counters.ElapsedMs(), 0);
-    counters.AddCurrent(2000, 1.0);  // the interval 1000..2000 began before the reset
-    counters.AddCurrent(4000, 3.0);
-    EXPECT_DOUBLE_EQ(counters.ChargeAh(), 4000 / kMsPerHour);
-    EXPECT_EQ(counters.ElapsedMs(), 2000);
-}
-
-TEST(SpanStatistics, TimeWeightedMeanWithoutTheGap) {
-    const SeriesStore series = MakeSeries({{0, 1}, {1000, 3}, {3000, 3}, {5000, 10, true}});
-    const auto all = ComputeSpanStatistics(series, {0, 5000});
-    ASSERT_TRUE(all);
-    EXPECT_EQ(all->count, 4U);
-    EXPECT_EQ(all->min, 1);
-    EXPECT_EQ(all->max, 10);
-    // (1+3)/2 * 1000 + 3 * 2000 over 3000 ms; the gap to 5000 weighs nothing.
-    EXPECT_DOUBLE_EQ(all->mean, 8000.0 / 3000.0);
-    // Two points a gap apart span no time: the plain mean.
-    const auto across = ComputeSpanStatistics(series, {3000, 5000});
-    ASSERT_TRUE(across);
-    EXPECT_DOUBLE_EQ(across->mean, 6.5);
-    EXPECT_FALSE(ComputeSpanStatistics(series, {1001, 2999}));
-}
-
-TEST(SampleFeed, FillsStoreCountersAndMarkersFromThePublisher) {
+TEST(HistoryModel, FillsStoreCountersAndMarkersFromThePublisher) {
     testing::FeedRig rig;
-    auto& [clock, useClock, publisher, store, counters, markers, feed] = rig;
+    auto& [clock, useClock, publisher, model, store, counters, markers] = rig;
     int changes = 0;
-    QObject::connect(&feed, &SampleFeed::historyChanged, [&] { ++changes; });
+    QObject::connect(&model, &HistoryModel::cycleCompleted, [&] { ++changes; });
+    QObject::connect(&model, &HistoryModel::gapMarked, [&] { ++changes; });
 
     publisher.Publish(samples::Quantity::Current, 9.0);  // not live: not published
     publisher.LinkStateChanged(LinkState::Live);
@@ -91,7 +42,6 @@ TEST(SampleFeed, FillsStoreCountersAndMarkersFromThePublisher) {
     clock.advance(1000);
     publisher.Publish(samples::Quantity::Current, 1.0);
     publisher.CycleComplete();
-    publisher.RemoveObserver(&feed);
 
     EXPECT_EQ(changes, 4);  // three cycles and the gap
     ASSERT_EQ(store.Of(Series::Current).Size(), 4U);
@@ -109,14 +59,14 @@ TEST(SampleFeed, FillsStoreCountersAndMarkersFromThePublisher) {
     EXPECT_EQ(markers.Markers()[0], (Marker{1000, MarkerKind::OutputOn}));
 }
 
-TEST(SampleFeed, AMeasurementMissingFromACycleBreaksItsLineAndItsCounterSkipsTheCycle) {
+TEST(HistoryModel, AMeasurementMissingFromACycleBreaksItsLineAndItsCounterSkipsTheCycle) {
     for (const samples::Quantity missing :
          {samples::Quantity::Voltage, samples::Quantity::Current, samples::Quantity::Power}) {
         for (const test_support::NotAReading& how : test_support::kNotReadings) {
             SCOPED_TRACE(std::string(how.name) + ", quantity " +
                          std::to_string(samples::IndexOf(missing)));
             testing::FeedRig rig;
-            auto& [clock, useClock, publisher, store, counters, markers, feed] = rig;
+            auto& [clock, useClock, publisher, model, store, counters, markers] = rig;
             publisher.LinkStateChanged(LinkState::Live);
             // Five cycles a second apart, 10 V, 2 A, 20 W; the third lacks one reading.
             std::vector<double> chargeAfter;
@@ -168,5 +118,31 @@ TEST(SampleFeed, AMeasurementMissingFromACycleBreaksItsLineAndItsCounterSkipsThe
     }
 }
 
+TEST(HistoryModel, KeepsTheMarkersOtherFeaturesAddAtTheirTimeAndSaysSo) {
+    testing::FeedRig rig;
+    auto& [clock, useClock, publisher, model, store, counters, markers] = rig;
+    std::vector<std::string> added;
+    QObject::connect(&model, &HistoryModel::markerAdded,
+                     [&](const Marker& marker) { added.emplace_back(MarkerText(marker)); });
+
+    // Before any sample and with the link down: kept all the same, at the samples' time.
+    model.AddMarker("Step 1");
+    EXPECT_EQ(store.WallAt(0), platform::VirtualClock::kDefaultWallStartMs)
+        << "the note's wall-clock time is not known";
+    publisher.LinkStateChanged(LinkState::Live);
+    publisher.Publish(samples::Quantity::OutputOn, 0);
+    clock.advance(1000);
+    publisher.Publish(samples::Quantity::OutputOn, 1);
+    publisher.CycleComplete();
+    // A moment already past goes before the markers after it.
+    model.AddMarker("Step 2", {500, platform::VirtualClock::kDefaultWallStartMs + 500});
+
+    const std::vector<Marker> expected{{0, MarkerKind::Note, "Step 1"},
+                                       {500, MarkerKind::Note, "Step 2"},
+                                       {1000, MarkerKind::OutputOn, {}}};
+    EXPECT_EQ(markers.Markers(), expected);
+    EXPECT_EQ(added, (std::vector<std::string>{"Step 1", "Output on", "Step 2"}));
+}
+
 }  // namespace
-}  // namespace trend
+}  // namespace history

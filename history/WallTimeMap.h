@@ -8,7 +8,7 @@
 
 #include "session/MeasurementSamples.h"
 
-namespace trend {
+namespace history {
 
 class WallTimeMap {
   public:
@@ -31,4 +31,4 @@ class WallTimeMap {
     std::vector<Anchor> anchors_;
 };
 
-}  // namespace trend
+}  // namespace history

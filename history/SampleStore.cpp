@@ -1,8 +1,8 @@
-#include "trend/SampleStore.h"
+#include "history/SampleStore.h"
 
 #include <algorithm>
 
-namespace trend {
+namespace history {
 
 std::optional<Series> SeriesFor(samples::Quantity quantity) {
     switch (quantity) {
@@ -116,4 +116,4 @@ std::size_t SampleStore::ByteSize() const {
     return bytes;
 }
 
-}  // namespace trend
+}  // namespace history
