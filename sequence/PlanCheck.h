@@ -12,9 +12,11 @@
 
 namespace sequence {
 
-// The shortest dwell a step may have: the time from a step's request to its read-back
-// confirming it, measured against the simulated instrument at 9600 baud (about 0.6 s when
-// the request waits behind a poll command in flight, 0.75 s at the worst seen), with room.
+// The shortest dwell a step may have: the time from a step's planned start to its read-back
+// confirming it, measured against the simulated instrument at 9600 baud (bench/
+// SequenceRunTiming: median 0.59 s, worst 0.97 s for a first step whose output switch follows
+// its setting), since the request waits for the poll command in flight and the setting's
+// pacing.
 inline constexpr std::int64_t kMinimumDwellMs = 1000;
 
 struct CheckResult {
