@@ -23,7 +23,10 @@ class PanelSequencer : public QObject {
     explicit PanelSequencer(TForm1& window);
     ~PanelSequencer() override;
 
+    // Shows the sequence window, the first time beside the main window.
     void ShowWindow();
+    // The same as the panel opens (--sequence): the two windows are arranged together.
+    void ShowWindowAtStartUp();
     // Opens a sequence file into the window (--sequence); false with the error.
     bool Open(const QString& path, QString* error);
     // Starts the window's sequence once the link is confirmed (--run). exitAfterRun: nobody
@@ -39,6 +42,7 @@ class PanelSequencer : public QObject {
 
   private:
     void WatchHandSettings();
+    void Place(bool moveMainWindow);
     void StartUnattended(bool exitAfterRun);
 
     TForm1& main_;

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
                 QTimer::singleShot(0, &app, [] { QCoreApplication::exit(2); });
                 return;
             }
-            QTimer::singleShot(0, &Form1->Sequencer(), &PanelSequencer::ShowWindow);
+            QTimer::singleShot(0, &Form1->Sequencer(), &PanelSequencer::ShowWindowAtStartUp);
             if (options.run) {
                 Form1->Sequencer().RunWhenConfirmed(options.exitAfterRun);
             }

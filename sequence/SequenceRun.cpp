@@ -167,6 +167,10 @@ Progress SequenceRun::CurrentProgress() const {
     return runner_ ? runner_->CurrentProgress() : Progress{};
 }
 
+const Plan* SequenceRun::CurrentPlan() const {
+    return runner_ ? &runner_->CurrentPlan() : nullptr;
+}
+
 RequestNumber SequenceRun::Send(CommandId id, const QString& argument) {
     return session_.Submit(RequestOrigin::Sequencer, id, argument);
 }

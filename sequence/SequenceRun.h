@@ -43,6 +43,8 @@ class SequenceRun : public QObject, private RunnerHost {
     // The step being run, from 1, while Active; for the recording's step column.
     std::optional<int> CurrentStepNumber() const;
     Progress CurrentProgress() const;
+    // The plan of the run going or last run; none before the first.
+    const Plan* CurrentPlan() const;
 
   signals:
     void started();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QMessageBox>
+#include <QPen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 #include "sequence/PlanPreview.h"
 #include "sequence/SequenceFile.h"
@@ -34,8 +36,23 @@ const char* const kColumnTitles[] = {"Voltage (V)", "Current (A)", "Dwell (s)",
                                      "Ramp",        "Output",      "Until"};
 const char* const kFieldNames[] = {"voltage", "current", "dwell", "ramp", "output", "until"};
 constexpr int kColumns = 6;
+// The preview's lines: the voltage wide under the current, so both show where they meet.
+constexpr QRgb kVoltageColour = qRgb(0, 150, 0);
+constexpr QRgb kCurrentColour = qRgb(0, 110, 220);
 // The progress line's refresh while a run goes.
 constexpr int kProgressIntervalMs = 200;
+
+// A step of 1, 2 or 5 times a power of ten giving about five ticks over span.
+double RoundStep(double span) {
+    const double rough = std::max(span, 1e-9) / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double factor : {1.0, 2.0, 5.0}) {
+        if (factor * power >= rough) {
+            return factor * power;
+        }
+    }
+    return 10 * power;
+}
 
 QString SecondsText(std::int64_t ms) {
     return QString::number(static_cast<double>(ms) / 1000.0, 'f', 1);
@@ -74,7 +91,7 @@ SequenceWindow::SequenceWindow(SequenceRun& run, QWidget* parent)
     : QWidget(parent, Qt::Window), run_(run), progressTimer_(new QTimer(this)) {
     setObjectName(QStringLiteral("sequenceWindow"));
     setWindowTitle(QStringLiteral("Sequence"));
-    resize(820, 640);
+    resize(720, 720);
     auto* layout = new QVBoxLayout(this);
     editors_ = new QWidget(this);
     auto* editorLayout = new QVBoxLayout(editors_);
@@ -84,19 +101,32 @@ SequenceWindow::SequenceWindow(SequenceRun& run, QWidget* parent)
     layout->addWidget(editors_, 2);
 
     auto* chart = new QChart();
-    chart->legend()->setAlignment(Qt::AlignTop);
+    // Each axis title in its line's colour says which line is which; no legend takes room.
+    chart->legend()->hide();
+    chart->setMargins(QMargins(4, 4, 4, 4));
     voltageSeries_ = new QLineSeries(chart);
-    voltageSeries_->setName(QStringLiteral("Voltage (V)"));
+    voltageSeries_->setPen(QPen(QColor(kVoltageColour), 4));
     currentSeries_ = new QLineSeries(chart);
-    currentSeries_->setName(QStringLiteral("Current (A)"));
+    currentSeries_->setPen(QPen(QColor(kCurrentColour), 2));
+    // Where the run stands in its pass, while one goes.
+    nowLine_ = new QLineSeries(chart);
+    QPen nowPen(QColor(200, 0, 0), 2, Qt::DashLine);
+    nowLine_->setPen(nowPen);
     chart->addSeries(voltageSeries_);
     chart->addSeries(currentSeries_);
+    chart->addSeries(nowLine_);
     auto* time = new QValueAxis(chart);
-    time->setTitleText(QStringLiteral("Planned time (s)"));
+    time->setTitleText(QStringLiteral("planned time (s), one pass"));
+    time->setLabelFormat(QStringLiteral("%g"));
     auto* volts = new QValueAxis(chart);
-    volts->setTitleText(QStringLiteral("V"));
+    voltageAxis_ = volts;
+    volts->setTitleText(QStringLiteral("voltage (V)"));
+    volts->setTitleBrush(QColor(kVoltageColour));
+    volts->setLabelFormat(QStringLiteral("%g"));
     auto* amps = new QValueAxis(chart);
-    amps->setTitleText(QStringLiteral("A"));
+    amps->setTitleText(QStringLiteral("current (A)"));
+    amps->setTitleBrush(QColor(kCurrentColour));
+    amps->setLabelFormat(QStringLiteral("%g"));
     chart->addAxis(time, Qt::AlignBottom);
     chart->addAxis(volts, Qt::AlignLeft);
     chart->addAxis(amps, Qt::AlignRight);
@@ -104,9 +134,11 @@ SequenceWindow::SequenceWindow(SequenceRun& run, QWidget* parent)
     voltageSeries_->attachAxis(volts);
     currentSeries_->attachAxis(time);
     currentSeries_->attachAxis(amps);
+    nowLine_->attachAxis(time);
+    nowLine_->attachAxis(volts);
     chartView_ = new QChartView(chart, this);  // the view owns the chart
     chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumHeight(180);
+    chartView_->setMinimumHeight(220);
     layout->addWidget(chartView_, 2);
 
     BuildRunControls(layout);
@@ -166,7 +198,8 @@ void SequenceWindow::BuildTable(QVBoxLayout* layout) {
         titles << QString::fromLatin1(title);
     }
     table_->setHorizontalHeaderLabels(titles);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->setMinimumHeight(150);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setToolTip(QStringLiteral(
         "Ramp: step or linear. Output: on, off or unchanged. Until: e.g. I < 0.05, "
@@ -425,6 +458,14 @@ void SequenceWindow::UpdatePreview() {
     for (QAbstractAxis* axis : vertical) {
         axis->setRange(0, (axis->alignment() == Qt::AlignLeft ? maxVolts : maxAmps) * 1.1);
     }
+    // Ticks at round steps from zero, the range kept to the plan.
+    for (QAbstractAxis* axis : chart->axes()) {
+        if (auto* values = qobject_cast<QValueAxis*>(axis)) {
+            values->setTickType(QValueAxis::TicksDynamic);
+            values->setTickAnchor(0);
+            values->setTickInterval(RoundStep(values->max() - values->min()));
+        }
+    }
 }
 
 void SequenceWindow::UpdateRunState() {
@@ -438,6 +479,19 @@ void SequenceWindow::UpdateRunState() {
     skip_->setEnabled(active && progress.phase != RunPhase::Ending);
     abort_->setEnabled(active && progress.phase != RunPhase::Ending);
     progress_->setText(ProgressText(progress));
+    QList<QPointF> now;
+    const Plan* running = run_.CurrentPlan();
+    if (active && running != nullptr && progress.step < static_cast<int>(running->steps.size())) {
+        const Plan& plan = *running;
+        std::int64_t ms = 0;
+        for (int i = 0; i < progress.step; ++i) {
+            ms += DwellMs(plan.steps[static_cast<std::size_t>(i)]);
+        }
+        ms += DwellMs(plan.steps[static_cast<std::size_t>(progress.step)]) - progress.stepLeftMs;
+        const double seconds = static_cast<double>(ms) / 1000.0;
+        now = {{seconds, 0}, {seconds, voltageAxis_->max()}};
+    }
+    nowLine_->replace(now);
     progress_->setStyleSheet(held ? QStringLiteral("color: #b00000;") : QString());
 }
 

@@ -20,6 +20,7 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QTimer;
+class QValueAxis;
 class QVBoxLayout;
 
 namespace sequence {
@@ -72,6 +73,8 @@ class SequenceWindow : public QWidget {
     QTableWidget* table_;
     QLineSeries* voltageSeries_;
     QLineSeries* currentSeries_;
+    QLineSeries* nowLine_;
+    QValueAxis* voltageAxis_;
     QChartView* chartView_;
     QPushButton* start_;
     QPushButton* hold_;

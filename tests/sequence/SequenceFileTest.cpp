@@ -142,3 +142,21 @@ TEST(SequenceFile, RefusesMoreThanTenThousandSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// The examples the documentation points to are sequences the panel reads.
+TEST(SequenceFile, TheDocumentedExamplesRead) {
+    for (const char* name : {"power-up.csv", "cc-cv-charge.csv"}) {
+        const auto result = sequence::LoadSequenceFile(QStringLiteral(PSU_SOURCE_DIR "/docs/") +
+                                                       QLatin1String(name));
+        ASSERT_TRUE(std::holds_alternative<sequence::Plan>(result))
+            << name << ": " << std::get<sequence::FileError>(result).Text().toStdString();
+    }
+    const auto charge = std::get<sequence::Plan>(
+        sequence::LoadSequenceFile(QStringLiteral(PSU_SOURCE_DIR "/docs/cc-cv-charge.csv")));
+    ASSERT_TRUE(charge.steps[0].until.has_value());
+    EXPECT_EQ(charge.steps[0].until->Text(), "I < 0.05");
+}
+
+}  // namespace
