@@ -181,12 +181,15 @@ bool PanelSequencer::ConfirmClose() {
     if (!run_->Active()) {
         return true;
     }
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        &main_, QStringLiteral("Sequence running"),
-        QStringLiteral("A sequence is running. Abort it and close? Its end state is sent "
-                       "before the panel disconnects."));
-    if (answer != QMessageBox::Yes) {
-        return false;
+    // A run already applying its end state is not asked about; the close waits for it.
+    if (run_->CurrentProgress().phase != sequence::RunPhase::Ending) {
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            &main_, QStringLiteral("Sequence running"),
+            QStringLiteral("A sequence is running. Abort it and close? Its end state is sent "
+                           "before the panel disconnects."));
+        if (answer != QMessageBox::Yes) {
+            return false;
+        }
     }
     QEventLoop wait;
     connect(run_, &sequence::SequenceRun::ended, &wait, &QEventLoop::quit);

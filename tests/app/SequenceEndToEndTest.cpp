@@ -2,15 +2,19 @@
 // from the window with the recording's step column, a constant-current, constant-voltage
 // charge of the battery load ended by its condition, a hand setting holding a run, and the
 // unattended program's exit statuses.
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -190,6 +194,81 @@ TEST_F(SequenceEndToEndTest, AHandSettingHoldsTheRunUntilAborted) {
     }
     Run().Abort();
     ASSERT_EQ(WaitForTheEnd(ended, 10000), sequence::RunOutcome::Aborted);
+    EXPECT_FALSE(instrument->state().settings.output);
+}
+
+// A pulled line holds the run; the panel reconnects by itself when the port comes back, the
+// run does not: nothing of it is sent after the loss.
+TEST_F(SequenceEndToEndTest, ALostLineHoldsTheRunAndTheReconnectDoesNotResumeIt) {
+    instrument->stop();
+    QTemporaryDir dir;
+    sim::SimOptions linked;
+    linked.linkPath = dir.filePath(QStringLiteral("psu")).toStdString();
+    instrument = std::make_unique<sim::SimulatedInstrument>(linked);
+    std::string startError;
+    ASSERT_TRUE(instrument->start(&startError)) << startError;
+    Form1->cm1->SetCommName(linked.linkPath);
+    ConnectAndWaitForTheLink();
+    QString refusal;
+    ASSERT_TRUE(Run().Start(PlanOf("voltage_V,current_A,dwell_s,ramp,output,until\n"
+                                   "5,0.5,3,step,on,\n"
+                                   "6,0.5,3,step,unchanged,\n"),
+                            false, &refusal))
+        << refusal.toStdString();
+    ASSERT_TRUE(
+        WaitFor([] { return Run().CurrentProgress().phase == sequence::RunPhase::Dwelling; }));
+    instrument->stop();
+    ASSERT_TRUE(WaitFor([] { return Run().CurrentProgress().phase == sequence::RunPhase::Held; }));
+    instrument->clearRecords();
+    ASSERT_TRUE(instrument->start(&startError)) << startError;
+    ASSERT_TRUE(WaitFor([] { return LinkConfirmed == 1; }, 20000)) << "not reconnected";
+    QTest::qWait(4000);  // past the second step's planned time
+    EXPECT_EQ(Run().CurrentProgress().phase, sequence::RunPhase::Held);
+    for (const std::string& line : Lines()) {
+        EXPECT_NE(line.rfind(":APPL ", 0), 0U) << line;
+        EXPECT_NE(line.rfind(":OUTP ", 0), 0U) << line;
+    }
+    // Resumed by hand, the step is applied again.
+    ASSERT_TRUE(Run().Resume());
+    EXPECT_TRUE(WaitFor([&] {
+        const std::vector<std::string> lines = Lines();
+        return std::find(lines.begin(), lines.end(), ":APPL 5,0.5") != lines.end();
+    }));
+    QSignalSpy ended(&Run(), &sequence::SequenceRun::ended);
+    Run().Abort();
+    EXPECT_EQ(WaitForTheEnd(ended, 10000), sequence::RunOutcome::Aborted);
+}
+
+// Closing the main window during a run asks; agreed, the end state goes out before the
+// disconnect hands the instrument back to its front panel.
+TEST_F(SequenceEndToEndTest, ClosingDuringARunSendsTheEndStateBeforeTheDisconnect) {
+    ConnectAndWaitForTheLink();
+    QString refusal;
+    ASSERT_TRUE(Run().Start(PlanOf("voltage_V,current_A,dwell_s,ramp,output,until\n"
+                                   "5,0.5,30,step,on,\n"),
+                            false, &refusal))
+        << refusal.toStdString();
+    ASSERT_TRUE(
+        WaitFor([] { return Run().CurrentProgress().phase == sequence::RunPhase::Dwelling; }));
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    instrument->clearRecords();
+    Form1->close();
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("A sequence is running."))) << asked.toStdString();
+    EXPECT_FALSE(Form1->isVisible());
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<std::string> lines = Lines();
+        return std::find(lines.begin(), lines.end(), ":SYST:LOC") != lines.end();
+    }));
+    const std::vector<std::string> lines = Lines();
+    const auto off = std::find(lines.begin(), lines.end(), ":OUTP OFF");
+    const auto local = std::find(lines.begin(), lines.end(), ":SYST:LOC");
+    EXPECT_TRUE(off < local) << "the end state did not go out before the disconnect";
     EXPECT_FALSE(instrument->state().settings.output);
 }
 
