@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMessageBox>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
@@ -12,7 +11,7 @@
 
 #include "app/PanelHistory.h"
 #include "app/Unit1.h"
-#include "app/WindowPlacement.h"
+#include "app/WindowBeside.h"
 #include "history/HistoryModel.h"
 #include "recording/RecordingController.h"
 #include "sequence/SequenceRun.h"
@@ -20,9 +19,6 @@
 #include "session/Session.h"
 
 namespace {
-
-// Room between the main window and the sequence window beside it.
-constexpr int kWindowGap = 4;
 
 // The longest a closing window waits for the run's end state to be sent and confirmed.
 constexpr int kEndStateWaitMs = 5000;
@@ -92,29 +88,12 @@ void PanelSequencer::ShowWindowAtStartUp() {
 }
 
 void PanelSequencer::Place(bool moveMainWindow) {
-    const QScreen* screen = main_.screen();
-    if (placed_ || screen == nullptr) {
-        return;
+    if (!placed_) {
+        placed_ = true;
+        // Beside the main window, as the trend window opens; at start-up the two are
+        // arranged together.
+        PlaceWindowBeside(main_, *window_, moveMainWindow);
     }
-    placed_ = true;
-    // Beside the main window, as the trend window opens; at start-up the two are arranged
-    // together.
-    const QRect owner = main_.frameGeometry();
-    const QSize frame = owner.size() - main_.size();
-    const QSize preferred = window_->size() + frame;
-    const QSize least = window_->minimumSizeHint().expandedTo(window_->minimumSize()) + frame;
-    const QRect area = screen->availableGeometry();
-    WindowPair pair{owner, {}};
-    if (moveMainWindow) {
-        pair = ArrangeBeside(owner, preferred, least, area, kWindowGap);
-    } else {
-        pair.placed = PlaceBeside(owner, preferred, least, area, kWindowGap);
-    }
-    if (pair.owner.topLeft() != owner.topLeft()) {
-        main_.move(pair.owner.topLeft());
-    }
-    window_->resize(pair.placed.size() - frame);
-    window_->move(pair.placed.topLeft());
 }
 
 bool PanelSequencer::Open(const QString& path, QString* error) {
