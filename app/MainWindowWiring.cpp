@@ -9,6 +9,7 @@
 #include "app/About.h"
 #include "app/LinkSupervision.h"
 #include "app/PanelHistory.h"
+#include "app/PanelSequencer.h"
 #include "app/TApplication.h"
 #include "app/Unit1.h"
 #include "controls/OperatorActions.h"
@@ -92,6 +93,8 @@ void TForm1::BindHandlers() {
     connect(ToolButton1, &QToolButton::clicked, this, &QWidget::close);
     connect(trendButton, &QToolButton::clicked, history_, &PanelHistory::ShowTrend);
     BindOperatorControls();
+    // After the operator's controls: a hand setting is queued first, then holds a run.
+    sequencer_ = new PanelSequencer(*this);
 
     cm1->OnReceiveData = [this](TComm* sender, const char* buffer, std::uint16_t length) {
         cm1ReceiveData(sender, buffer, length);

@@ -2,11 +2,10 @@
 
 #include <QEvent>
 #include <QMessageBox>
-#include <QScreen>
 #include <QTimer>
 #include <utility>
 
-#include "app/WindowPlacement.h"
+#include "app/WindowBeside.h"
 
 #include "history/HistoryModel.h"
 #include "recording/RecordingController.h"
@@ -52,11 +51,6 @@ PanelHistory::~PanelHistory() {
     closedTrend_.reset();
 }
 
-namespace {
-// Room between the main window and the trend window beside it.
-constexpr int kWindowGap = 4;
-}  // namespace
-
 trend::TrendWindow& PanelHistory::Trend() {
     if (!trend_) {
         MakeTrend();
@@ -74,6 +68,8 @@ void PanelHistory::MakeTrend() {
     trend_->showRecording(recording_, recordingFile_);
     connect(trend_.get(), &trend::TrendWindow::recordClicked, this,
             [this] { recording::ToggleRecording(*recorder_, trend_.get()); });
+    connect(trend_.get(), &trend::TrendWindow::sequenceClicked, this,
+            &PanelHistory::sequenceRequested);
     if (trendPlace_) {
         trend_->resize(trendPlace_->size());
         trend_->move(trendPlace_->topLeft());
@@ -114,28 +110,7 @@ void PanelHistory::OpenTrend(bool moveMainWindow) {
 }
 
 void PanelHistory::PlaceTrend(bool moveMainWindow) {
-    const QScreen* screen = window_->screen();
-    if (screen == nullptr) {
-        return;
-    }
-    const QRect owner = window_->frameGeometry();
-    // A window's frame is known only once it was shown: the trend window's is taken to be the
-    // main window's.
-    const QSize frame = owner.size() - window_->size();
-    const QSize preferred = trend_->size() + frame;
-    const QSize least = trend_->minimumSizeHint().expandedTo(trend_->minimumSize()) + frame;
-    const QRect area = screen->availableGeometry();
-    WindowPair pair{owner, {}};
-    if (moveMainWindow) {
-        pair = ArrangeBeside(owner, preferred, least, area, kWindowGap);
-    } else {
-        pair.placed = PlaceBeside(owner, preferred, least, area, kWindowGap);
-    }
-    if (pair.owner.topLeft() != owner.topLeft()) {
-        window_->move(pair.owner.topLeft());
-    }
-    trend_->resize(pair.placed.size() - frame);
-    trend_->move(pair.placed.topLeft());
+    PlaceWindowBeside(*window_, *trend_, moveMainWindow);
 }
 
 void PanelHistory::SetInstrument(const QString& identification) {

@@ -57,6 +57,10 @@ class PanelHistory : public QObject {
     bool TrendOpen() const { return trend_ != nullptr; }
     recording::RecordingController& Recorder() const { return *recorder_; }
 
+  signals:
+    // The trend window's "Sequence..." button was pressed.
+    void sequenceRequested();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -120,6 +120,24 @@ PanelOptions ParsePanelOptions(const QStringList& arguments) {
                 options.error = "--allow: " + why;
                 return options;
             }
+        } else if (argument == "--sequence" || argument.startsWith("--sequence=")) {
+            if (argument == "--sequence") {
+                if (i + 1 >= arguments.size()) {
+                    options.error = "--sequence needs a file name";
+                    return options;
+                }
+                options.sequenceFile = arguments[++i];
+            } else {
+                options.sequenceFile = argument.mid(11);
+            }
+            if (options.sequenceFile.isEmpty()) {
+                options.error = "--sequence needs a file name";
+                return options;
+            }
+        } else if (argument == "--run") {
+            options.run = true;
+        } else if (argument == "--exit-after-run") {
+            options.exitAfterRun = true;
         } else if (const ToolkitOption* toolkit = FindToolkitOption(argument, &valueAttached)) {
             if (toolkit->value != ToolkitValue::none && !valueAttached) {
                 if (i + 1 >= arguments.size()) {
@@ -135,6 +153,10 @@ PanelOptions ParsePanelOptions(const QStringList& arguments) {
     }
     if (!options.allow.Empty() && !options.listen) {
         options.error = "--allow needs --listen";
+    } else if (options.run && options.sequenceFile.isEmpty()) {
+        options.error = "--run needs --sequence FILE";
+    } else if (options.exitAfterRun && !options.run) {
+        options.error = "--exit-after-run needs --run";
     }
     return options;
 }
@@ -142,7 +164,8 @@ PanelOptions ParsePanelOptions(const QStringList& arguments) {
 QString PanelUsage() {
     return QStringLiteral(
         "Usage: psu-panel [--port NAME] [--simulate] [--connect] [--trend] [--record FILE]\n"
-        "                 [--listen [ADDRESS:]PORT [--allow CIDR]...] [toolkit options]\n"
+        "                 [--listen [ADDRESS:]PORT [--allow CIDR]...]\n"
+        "                 [--sequence FILE [--run [--exit-after-run]]] [toolkit options]\n"
         "\n"
         "Control panel for a programmable DC bench power supply on an RS-232 line.\n"
         "\n"
@@ -164,6 +187,13 @@ QString PanelUsage() {
         "                the loopback prints a warning.\n"
         "  --allow CIDR  let clients from this network in (192.168.1.0/24, 10.0.0.7);\n"
         "                repeatable. The loopback is always let in, nobody else without.\n"
+        "  --sequence FILE  open the sequence FILE (CSV) in the sequence window.\n"
+        "  --run         start that sequence once the link is confirmed (with --connect).\n"
+        "  --exit-after-run  end the program when the run ends, unattended: a hold\n"
+        "                (trip, link, hand setting) ends the run with its end state.\n"
+        "                Exit status: 0 completed, 3 aborted, 4 held by a protection\n"
+        "                trip, 5 held by the link, 6 not started (refused by its\n"
+        "                checks), 2 bad command line or sequence file.\n"
         "  --version     print the program's version and exit.\n"
         "  -h, --help    show this text and exit.\n"
         "\n"

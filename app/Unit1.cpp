@@ -10,6 +10,7 @@
 #include "app/ConnectionStates.h"
 #include "app/LinkSupervision.h"
 #include "app/PanelHistory.h"
+#include "app/PanelSequencer.h"
 #include "app/Pictures.h"
 #include "remote/RemotePort.h"
 #include "serial/Com_config.h"
@@ -108,6 +109,12 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // A running sequence is ended with its end state before the disconnect, or the window
+    // stays open.
+    if (!closed_ && sequencer_ != nullptr && !sequencer_->ConfirmClose()) {
+        event->ignore();
+        return;
+    }
     if (!closed_) {
         closed_ = true;
         FormClose();

@@ -33,6 +33,7 @@ class TStateImage;
 class TStatusBar;
 class TToolImageButton;
 class PanelHistory;
+class PanelSequencer;
 class Session;
 namespace remote {
 class RemotePort;
@@ -64,6 +65,8 @@ class TForm1 : public QWidget {
     PanelHistory& History() const { return *history_; }
     // The SCPI automation port, closed unless --listen or the status bar's menu opens it.
     remote::RemotePort& Remote() const { return *remote_; }
+    // The sequence window and its run.
+    PanelSequencer& Sequencer() const { return *sequencer_; }
 
     // Non-visual components.
     TComm* cm1 = nullptr;
@@ -191,6 +194,7 @@ class TForm1 : public QWidget {
     LinkSupervision* linkSupervision_ = nullptr;  // child of this window
     PanelHistory* history_ = nullptr;             // child of this window
     remote::RemotePort* remote_ = nullptr;        // child of this window
+    PanelSequencer* sequencer_ = nullptr;         // child of this window
     TForm2* about_ = nullptr;
     TForm3* portDialog_ = nullptr;
     TForm6* slotDialog_ = nullptr;

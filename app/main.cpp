@@ -10,6 +10,7 @@
 #include "ProgramInfo.h"
 #include "app/PanelHistory.h"
 #include "app/PanelOptions.h"
+#include "app/PanelSequencer.h"
 #include "app/Startup.h"
 #include "app/TApplication.h"
 #include "app/Unit1.h"
@@ -83,6 +84,19 @@ int main(int argc, char** argv) {
                 [](const QString& message) {
                     std::fprintf(stderr, "psu-panel: %s\n", message.toLocal8Bit().constData());
                 });
+        }
+        if (!options.sequenceFile.isEmpty()) {
+            QString error;
+            if (!Form1->Sequencer().Open(options.sequenceFile, &error)) {
+                // Nothing of a file that cannot be read is used, and a script learns why.
+                std::fprintf(stderr, "psu-panel: %s\n", error.toLocal8Bit().constData());
+                QTimer::singleShot(0, &app, [] { QCoreApplication::exit(2); });
+                return;
+            }
+            QTimer::singleShot(0, &Form1->Sequencer(), &PanelSequencer::ShowWindowAtStartUp);
+            if (options.run) {
+                Form1->Sequencer().RunWhenConfirmed(options.exitAfterRun);
+            }
         }
         if (options.trend) {
             QTimer::singleShot(0, &Form1->History(), &PanelHistory::ShowTrendAtStartUp);

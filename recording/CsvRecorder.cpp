@@ -3,11 +3,29 @@
 #include <utility>
 
 #include "cycles/CsvRow.h"
+#include "session/SampleText.h"
 
 namespace recording {
 
 std::string StoppedMessage(const std::string& path, int error) {
     return "Recording to " + path + " stopped: " + ErrorText(error);
+}
+
+std::string WithStep(std::string row, std::optional<int> step) {
+    // The row ends in its line feed; the step goes before it.
+    row.pop_back();
+    row += ',';
+    if (step) {
+        row += std::to_string(*step);
+    }
+    row += '\n';
+    return row;
+}
+
+std::string RecordingHeader() {
+    std::string header = cycles::CsvHeader();
+    header.pop_back();
+    return header + ",step\n";
 }
 
 CsvRecorder::CsvRecorder(std::string path, samples::SampleTime start)
@@ -16,7 +34,7 @@ CsvRecorder::CsvRecorder(std::string path, samples::SampleTime start)
 bool CsvRecorder::Open(std::string* message) {
     int error = file_.Open(path_);
     if (error == 0) {
-        error = file_.Write(cycles::CsvHeader());
+        error = file_.Write(RecordingHeader());
         if (error != 0) {
             file_.Close();
         }
@@ -52,9 +70,15 @@ void CsvRecorder::OnCycleComplete(samples::SampleTime time) {
     // takes the last cycle's value, nor hides the quantities that were read. A cycle with
     // no measurement at all writes nothing.
     if (cycles::HasAnyMeasurement(cycle_.Values())) {
-        Write(cycles::CycleRow(time.wallMs, time.steadyMs - start_.steadyMs, cycle_.Values()));
+        Write(WithStep(
+            cycles::CycleRow(time.wallMs, time.steadyMs - start_.steadyMs, cycle_.Values()),
+            step_));
     }
     cycle_.EndCycle();
+}
+
+void CsvRecorder::WriteComment(std::int64_t wallMs, const std::string& text) {
+    Write("# " + samples::WallTimeText(wallMs) + ' ' + text + '\n');
 }
 
 void CsvRecorder::Write(const std::string& text) {

@@ -3,7 +3,8 @@
 // polling cycle in which at least one of voltage, current and power was measured (a missing
 // one is an empty field), and a comment row for each gap in the link. States and setpoints
 // carry over from cycle to cycle and across gaps; measurements only count for the cycle
-// they were taken in, and only when they are readings (cycles/CycleValues.h).
+// they were taken in, and only when they are readings (cycles/CycleValues.h). A last column,
+// step, holds the number of the sequence step that was running (empty outside a run).
 //
 // A write that fails (disk full, drive removed, file too large) ends the recording: the
 // file is closed, later samples are ignored, and the failure handler gets a message naming
@@ -11,6 +12,7 @@
 // can run it in a forked child.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "cycles/CycleValues.h"
@@ -39,6 +41,11 @@ class CsvRecorder final : public samples::SampleObserver {
     // not destroy the recorder.
     void SetFailureHandler(FailureHandler handler) { onFailure_ = std::move(handler); }
 
+    // The sequence step the next rows belong to, from 1; empty outside a run.
+    void SetStep(std::optional<int> step) { step_ = step; }
+    // A comment row, "# <time> <text>", e.g. why an unattended run ended.
+    void WriteComment(std::int64_t wallMs, const std::string& text);
+
     void OnSample(const samples::Sample& sample) override;
     void OnGap(samples::GapReason reason, samples::SampleTime time) override;
     void OnCycleComplete(samples::SampleTime time) override;
@@ -51,7 +58,12 @@ class CsvRecorder final : public samples::SampleObserver {
     RecordingFile file_;
     cycles::CycleValues cycle_;
     FailureHandler onFailure_;
+    std::optional<int> step_;
 };
+
+// The recording's header and rows: the cycle's columns, then step.
+std::string RecordingHeader();
+std::string WithStep(std::string row, std::optional<int> step);
 
 // "Recording to /path/out.csv stopped: No space left on device"
 std::string StoppedMessage(const std::string& path, int error);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include "platform/Clock.h"
 #include "recording/CsvRecorder.h"
 
 namespace recording {
@@ -44,6 +45,7 @@ bool RecordingController::Start(const QString& path, QString* error) {
             recorder->OnSample({quantity, *latest, {}});
         }
     }
+    recorder->SetStep(step_);
     recorder->SetFailureHandler([this](const std::string& text) { OnWriteFailed(text); });
     publisher_.AddObserver(recorder.get());
     recorder_ = std::move(recorder);
@@ -73,6 +75,19 @@ bool RecordingController::Recording() const {
 
 QString RecordingController::File() const {
     return file_;
+}
+
+void RecordingController::SetStep(std::optional<int> step) {
+    step_ = step;
+    if (recorder_) {
+        recorder_->SetStep(step);
+    }
+}
+
+void RecordingController::AddComment(const QString& text) {
+    if (recorder_) {
+        recorder_->WriteComment(platform::WallClockMs(), text.toStdString());
+    }
 }
 
 void RecordingController::OnWriteFailed(const std::string& message) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "session/MeasurementSamples.h"
 
@@ -30,6 +31,11 @@ class RecordingController : public QObject {
     bool Recording() const;
     // The file being recorded to; empty when none.
     QString File() const;
+    // The sequence step the rows from now on belong to (the step column), from 1; empty
+    // outside a run. Kept for a recording started later.
+    void SetStep(std::optional<int> step);
+    // Writes a comment row with the time, e.g. why a run ended; nothing when not recording.
+    void AddComment(const QString& text);
 
   signals:
     // A recording began (true) or ended (false), by Start, Stop or a failed write.
@@ -46,6 +52,7 @@ class RecordingController : public QObject {
     // A recorder whose write failed, kept until its failure handler has returned.
     std::unique_ptr<CsvRecorder> failed_;
     QString file_;
+    std::optional<int> step_;
 };
 
 }  // namespace recording

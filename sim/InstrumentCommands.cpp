@@ -2,6 +2,7 @@
 // number of parameters it takes and what it does.
 
 #include <algorithm>
+#include <chrono>
 
 #include "sim/InstrumentModel.h"
 #include "sim/ScpiSyntax.h"
@@ -340,6 +341,16 @@ const std::vector<InstrumentModel::Command>& InstrumentModel::commands() {
 }
 
 std::optional<std::string> InstrumentModel::execute(std::string_view line) {
+    if (battery_) {
+        // The cell charges between commands; its time is the host's steady time.
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        if (lastExecuteSeconds_) {
+            elapse(now - *lastExecuteSeconds_);
+        }
+        lastExecuteSeconds_ = now;
+    }
     const ScpiLine parsed = splitScpiLine(line);
     if (parsed.header.empty() && !parsed.query && parsed.params.empty()) {
         return std::nullopt;  // a blank line is no command

@@ -24,6 +24,9 @@ constexpr int kOperOcpTripped = 2;  // bit 1
 InstrumentModel::InstrumentModel(const SimOptions& options)
     : noise_(options.noise), noiseSource_(options.seed) {
     state_.loadOhms = options.loadOhms;
+    if (options.batteryAh > 0) {
+        battery_.emplace(options.batteryAh, options.batteryOhms);
+    }
     state_.line = options.line;
     slots_.fill(Settings{});
     updateOutput();
@@ -38,6 +41,13 @@ InstrumentState InstrumentModel::state() const {
 void InstrumentModel::setLoadOhms(double ohms) {
     if (std::isfinite(ohms) && ohms > 0) {
         state_.loadOhms = ohms;
+        updateOutput();
+    }
+}
+
+void InstrumentModel::elapse(double seconds) {
+    if (battery_ && seconds > 0) {
+        battery_->Charge(state_.outputCurrent, seconds);
         updateOutput();
     }
 }
@@ -135,12 +145,21 @@ void InstrumentModel::updateOutput() {
     if (!s.output) {
         return;
     }
-    // The supply holds its voltage unless the load would draw more than the current
-    // setpoint; then it holds the current and the voltage falls to I x R.
-    const double limitedVoltage = s.current * ohms;
-    state_.constantCurrent = limitedVoltage < s.voltage;
-    const double volts = std::min(s.voltage, limitedVoltage);
-    const double amps = volts / ohms;
+    double volts = 0;
+    double amps = 0;
+    if (battery_) {
+        const BatteryCell::Operating operating = battery_->Drive(s.voltage, s.current);
+        state_.constantCurrent = operating.constantCurrent;
+        volts = operating.volts;
+        amps = operating.amps;
+    } else {
+        // The supply holds its voltage unless the load would draw more than the current
+        // setpoint; then it holds the current and the voltage falls to I x R.
+        const double limitedVoltage = s.current * ohms;
+        state_.constantCurrent = limitedVoltage < s.voltage;
+        volts = std::min(s.voltage, limitedVoltage);
+        amps = volts / ohms;
+    }
     const bool ovpExceeded = s.ovpEnabled && volts > s.ovpLevel + kTripMargin;
     const bool ocpExceeded = s.ocpEnabled && amps > s.ocpLevel + kTripMargin;
     if (ovpExceeded || ocpExceeded) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/BatteryCell.h"
 #include "sim/InstrumentState.h"
 #include "sim/ScpiSyntax.h"
 #include "sim/SimOptions.h"
@@ -36,6 +37,11 @@ class InstrumentModel {
 
     InstrumentState state() const;
     void setLoadOhms(double ohms);
+    // Time passes for a battery load: the current of the output charges it. Execute calls
+    // it with the time since its last call; tests call it directly.
+    void elapse(double seconds);
+    // The battery load, when the instrument has one.
+    const std::optional<BatteryCell>& battery() const { return battery_; }
 
     static double maxVoltage(VoltageRange range) { return range == VoltageRange::Low ? 18 : 36; }
     static double maxCurrent(VoltageRange range) { return range == VoltageRange::Low ? 3 : 1.5; }
@@ -106,6 +112,8 @@ class InstrumentModel {
     int autoStop_ = 9;
     double noise_ = 0;
     std::mt19937 noiseSource_;
+    std::optional<BatteryCell> battery_;
+    std::optional<double> lastExecuteSeconds_;
 };
 
 }  // namespace sim

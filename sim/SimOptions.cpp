@@ -10,11 +10,14 @@
 namespace sim {
 namespace {
 
-constexpr std::array<SimOptionInfo, 14> kOptions{{
+constexpr std::array<SimOptionInfo, 15> kOptions{{
     {"baud", "RATE", "baud rate the instrument is set to (default 9600)"},
     {"format", "DPS", "data bits, parity N/E/O and stop bits (default 8N1)"},
     {"latency", "MS", "reply latency in milliseconds (default 5)"},
     {"load", "OHMS", "resistive load on the output (default 10)"},
+    {"battery", "AH[,OHMS]",
+     "a lithium cell of AH ampere-hours as the load, 3.0 V empty to 4.2 V full, behind "
+     "OHMS (default 0.1) internal resistance; replaces --load"},
     {"noise", "FRACTION", "relative measurement noise, 0 to 0.5 (default 0, none)"},
     {"seed", "N", "seed of the noise and of the flaky fault (default 1)"},
     {"link", "PATH", "make a symbolic link PATH to the device while running"},
@@ -125,6 +128,24 @@ bool applySimOption(std::string_view name, std::string_view value, SimOptions& o
                                    std::string(value) + "\"");
         }
         options.loadOhms = ohms;
+        return true;
+    }
+    if (name == "battery") {
+        const std::string_view::size_type comma = value.find(',');
+        double ampHours = 0;
+        double ohms = 0.1;
+        const bool read =
+            parseNumber(value.substr(0, comma), ampHours) &&
+            (comma == std::string_view::npos || parseNumber(value.substr(comma + 1), ohms));
+        if (!read || !std::isfinite(ampHours) || ampHours <= 0 || ampHours > 1000 ||
+            !std::isfinite(ohms) || ohms <= 0 || ohms > 1000) {
+            return fail(error,
+                        "--battery needs a capacity above 0 and up to 1000 Ah, and optionally a "
+                        "comma and a resistance above 0 and up to 1000 ohms, not \"" +
+                            std::string(value) + "\"");
+        }
+        options.batteryAh = ampHours;
+        options.batteryOhms = ohms;
         return true;
     }
     if (name == "noise") {

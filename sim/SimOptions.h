@@ -39,6 +39,9 @@ struct SimOptions {
     LineSettings line;
     int replyLatencyMs = 5;  // from the line feed of a query to the first answer byte
     double loadOhms = 10.0;  // resistive load on the output
+    // A lithium cell instead of the resistor when batteryAh is above 0 (sim/BatteryCell.h).
+    double batteryAh = 0;
+    double batteryOhms = 0.1;
     double noise = 0.0;      // relative measurement noise, e.g. 0.001 for +-0.1 %
     std::uint32_t seed = 1;  // seeds the noise and the flaky fault choice
     std::string linkPath;    // when set, a symbolic link to the slave device lives here

@@ -60,6 +60,9 @@ TrendWindow::TrendWindow(history::HistoryModel& history, QWidget* parent)
     follow_->setToolTip(tr("Keep the newest sample in view (or double-click the chart)"));
     bar->addWidget(follow_);
     bar->addStretch(1);
+    auto* sequence = new QPushButton(tr("Sequence..."), this);
+    sequence->setToolTip(tr("Run a list of voltage and current steps"));
+    bar->addWidget(sequence);
     record_ = new QPushButton(this);
     bar->addWidget(record_);
     auto* exportPng = new QPushButton(tr("Export PNG..."), this);
@@ -92,6 +95,7 @@ TrendWindow::TrendWindow(history::HistoryModel& history, QWidget* parent)
         ShowSpanStatistics();
     });
     connect(record_, &QPushButton::clicked, this, &TrendWindow::recordClicked);
+    connect(sequence, &QPushButton::clicked, this, &TrendWindow::sequenceClicked);
     connect(exportPng, &QPushButton::clicked, this, &TrendWindow::ChooseAndExportPng);
     connect(exportCsv, &QPushButton::clicked, this, &TrendWindow::ChooseAndExportCsv);
     // The counters are the history's: reset there, for whoever else shows them too.

@@ -48,6 +48,8 @@ class TrendWindow : public QWidget {
   signals:
     // The operator pressed Record (to start) or Stop recording.
     void recordClicked();
+    // The operator pressed "Sequence...": the panel shows its sequence window.
+    void sequenceClicked();
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -53,9 +53,12 @@ Recording ReadRecording(const QString& path) {
     return recording;
 }
 
+// A recording's row: time, elapsed, the eight values and the sequence step (empty here).
+constexpr qsizetype kRecordingFields = 11;
+
 // 5 V and 1 A into the simulator's 10 ohm: constant voltage, 0.5 A, 2.5 W.
 void ExpectLoadModelRow(const QStringList& row) {
-    ASSERT_EQ(row.size(), 10) << row.join(',').toStdString();
+    ASSERT_EQ(row.size(), kRecordingFields) << row.join(',').toStdString();
     EXPECT_NEAR(row[2].toDouble(), 5.0, 1e-3) << row.join(',').toStdString();
     EXPECT_NEAR(row[3].toDouble(), 0.5, 1e-3);
     EXPECT_NEAR(row[4].toDouble(), 2.5, 1e-3);
@@ -84,7 +87,7 @@ TEST_F(HistoryEndToEndTest, RecordsTheLoadModelAndMarksTheDisconnect) {
     ASSERT_TRUE(WaitFor([&] {
         const Recording now = ReadRecording(path);
         return std::count_if(now.rows.begin(), now.rows.end(), [](const QStringList& row) {
-                   return row.size() == 10 && row[5] == "1" && row[2].toDouble() > 4;
+                   return row.size() == kRecordingFields && row[5] == "1" && row[2].toDouble() > 4;
                }) >= 3;
     }));
     QTest::mouseClick(Form1->btn1, Qt::LeftButton);  // disconnect
@@ -101,7 +104,7 @@ TEST_F(HistoryEndToEndTest, RecordsTheLoadModelAndMarksTheDisconnect) {
     // switch-on's read-back.
     bool on = false;
     for (const QStringList& row : recording.rows) {
-        ASSERT_EQ(row.size(), 10);
+        ASSERT_EQ(row.size(), kRecordingFields);
         on = on || row[5] == "1";
         if (on && row[2].toDouble() > 4) {
             ExpectLoadModelRow(row);
@@ -135,7 +138,7 @@ TEST(HistoryProgramTest, RecordOptionRecordsUntilThePanelIsKilled) {
     const Recording recording = ReadRecording(path);
     EXPECT_TRUE(recording.endsWithWholeRow);
     for (const QStringList& row : recording.rows) {
-        ASSERT_EQ(row.size(), 10) << row.join(',').toStdString();
+        ASSERT_EQ(row.size(), kRecordingFields) << row.join(',').toStdString();
         // The simulator starts with its output off: nothing measured.
         EXPECT_EQ(row[5], "0");
         EXPECT_NEAR(row[2].toDouble(), 0.0, 1e-3);
@@ -190,7 +193,7 @@ TEST(HistoryProgramTest, AFileSizeLimitStopsTheRecordingNotThePanel) {
     EXPECT_LE(QFileInfo(path).size(), static_cast<qint64>(kLimitBytes));
     EXPECT_FALSE(recording.rows.empty());
     for (const QStringList& row : recording.rows) {
-        EXPECT_EQ(row.size(), 10) << row.join(',').toStdString();
+        EXPECT_EQ(row.size(), kRecordingFields) << row.join(',').toStdString();
     }
 }
 

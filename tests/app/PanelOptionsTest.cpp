@@ -97,10 +97,47 @@ TEST(PanelOptionsTest, ReadsTheTrendAndRecordOptions) {
     }
 }
 
+TEST(PanelOptionsTest, ReadsTheSequenceOptions) {
+    struct Case {
+        QStringList line;
+        QString sequenceFile;
+        bool run;
+        bool exitAfterRun;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"psu-panel", "--sequence", "a.csv"}, "a.csv", false, false, ""},
+        {{"psu-panel", "--sequence=a.csv", "--run", "--connect"}, "a.csv", true, false, ""},
+        {{"psu-panel", "--exit-after-run", "--run", "--sequence", "b.csv"},
+         "b.csv",
+         true,
+         true,
+         ""},
+        {{"psu-panel", "--sequence"}, "", false, false, "--sequence needs a file name"},
+        {{"psu-panel", "--sequence="}, "", false, false, "--sequence needs a file name"},
+        {{"psu-panel", "--run"}, "", true, false, "--run needs --sequence FILE"},
+        {{"psu-panel", "--sequence", "a.csv", "--exit-after-run"},
+         "a.csv",
+         false,
+         true,
+         "--exit-after-run needs --run"},
+    };
+    for (const Case& c : cases) {
+        const PanelOptions options = ParsePanelOptions(c.line);
+        const std::string line = c.line.join(' ').toStdString();
+        EXPECT_EQ(options.error.toStdString(), c.error) << line;
+        if (options.error.isEmpty()) {
+            EXPECT_EQ(options.sequenceFile, c.sequenceFile) << line;
+            EXPECT_EQ(options.run, c.run) << line;
+            EXPECT_EQ(options.exitAfterRun, c.exitAfterRun) << line;
+        }
+    }
+}
+
 TEST(PanelOptionsTest, UsageNamesEveryOption) {
     const QString usage = PanelUsage();
-    for (const char* option :
-         {"--port", "--simulate", "--connect", "--trend", "--record", "--version", "--help"}) {
+    for (const char* option : {"--port", "--simulate", "--connect", "--trend", "--record",
+                               "--sequence", "--run", "--exit-after-run", "--version", "--help"}) {
         EXPECT_TRUE(usage.contains(option)) << option;
     }
 }

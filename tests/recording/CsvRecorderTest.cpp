@@ -27,7 +27,7 @@ using samples::Quantity;
 
 const std::string kHeader =
     "time,elapsed_s,voltage_V,current_A,power_W,output,ovp_tripped,ocp_tripped,"
-    "voltage_setpoint_V,current_setpoint_A\n";
+    "voltage_setpoint_V,current_setpoint_A,step\n";
 
 class CsvRecorderTest : public ::testing::Test {
   protected:
@@ -66,10 +66,11 @@ TEST_F(CsvRecorderTest, EachCompleteCycleWritesARowWithWhatThePanelKnows) {
     PublishCycle(publisher_, clock_, 5.5f, 0.5f);
 
     // Each row is in the file as soon as its cycle completed, without a Stop.
-    EXPECT_EQ(ReadWhole(path_), kHeader +
-                                    "2026-01-01T00:00:00.600+00:00,0.600,5,0.25,1.25,1,0,0,12,1.5\n"
-                                    "2026-01-01T00:00:01.200+00:00,1.200,5.5,0.5,2.75,1,0,0,13.2,"
-                                    "0.1\n");
+    EXPECT_EQ(ReadWhole(path_),
+              kHeader +
+                  "2026-01-01T00:00:00.600+00:00,0.600,5,0.25,1.25,1,0,0,12,1.5,\n"
+                  "2026-01-01T00:00:01.200+00:00,1.200,5.5,0.5,2.75,1,0,0,13.2,"
+                  "0.1,\n");
 }
 
 TEST_F(CsvRecorderTest, ACycleMissingAMeasurementWritesTheOthersWithAnEmptyField) {
@@ -92,9 +93,9 @@ TEST_F(CsvRecorderTest, ACycleMissingAMeasurementWritesTheOthersWithAnEmptyField
     publisher_.CycleComplete();
     // States never reported stay empty.
     EXPECT_EQ(ReadWhole(path_), kHeader +
-                                    "2026-01-01T00:00:00.000+00:00,0.000,5,0.25,,,,,,\n"
-                                    "2026-01-01T00:00:01.000+00:00,1.000,,,1.25,,,,,\n"
-                                    "2026-01-01T00:00:03.000+00:00,3.000,5,0.25,1.25,,,,,\n");
+                                    "2026-01-01T00:00:00.000+00:00,0.000,5,0.25,,,,,,,\n"
+                                    "2026-01-01T00:00:01.000+00:00,1.000,,,1.25,,,,,,\n"
+                                    "2026-01-01T00:00:03.000+00:00,3.000,5,0.25,1.25,,,,,,\n");
 }
 
 // The instrument's answers for a measurement it could not make, and anything else that is
@@ -114,7 +115,7 @@ TEST_F(CsvRecorderTest, OverloadAndNotANumberAreEmptyFieldsNotValues) {
         publisher_.Publish(Quantity::Power, 2.5f);
         publisher_.CycleComplete();
         const std::string s = std::to_string(second++);
-        expected += "2026-01-01T00:00:0" + s + ".000+00:00," + s + ".000,,0.5,2.5,1,,,,\n";
+        expected += "2026-01-01T00:00:0" + s + ".000+00:00," + s + ".000,,0.5,2.5,1,,,,,\n";
         EXPECT_EQ(ReadWhole(path_), expected);
         clock_.advance(1000);
     }
@@ -144,10 +145,32 @@ TEST_F(CsvRecorderTest, GapWritesACommentAndForgetsTheMeasurementsOnly) {
     publisher_.Publish(Quantity::Power, 2);
     publisher_.CycleComplete();
 
-    EXPECT_EQ(ReadWhole(path_), kHeader +
-                                    "2026-01-01T00:00:00.600+00:00,0.600,5,0.25,1.25,1,0,0,12,1.5\n"
-                                    "# 2026-01-01T00:00:03.100+00:00 gap: disconnected\n"
-                                    "2026-01-01T00:00:04.500+00:00,4.500,4,0.5,2,1,0,0,30,1.5\n");
+    EXPECT_EQ(ReadWhole(path_),
+              kHeader +
+                  "2026-01-01T00:00:00.600+00:00,0.600,5,0.25,1.25,1,0,0,12,1.5,\n"
+                  "# 2026-01-01T00:00:03.100+00:00 gap: disconnected\n"
+                  "2026-01-01T00:00:04.500+00:00,4.500,4,0.5,2,1,0,0,30,1.5,\n");
+}
+
+// The step column holds the sequence step the row's cycle ended in: set before the recording
+// began, changed during it, empty outside a run; a comment row carries its time.
+TEST_F(CsvRecorderTest, StepColumnAndCommentRows) {
+    publisher_.Publish(Quantity::VoltageSetpoint, 12);
+    publisher_.Publish(Quantity::CurrentSetpoint, 1.5f);
+    controller_.SetStep(2);
+    StartRecording();
+    PublishCycle(publisher_, clock_, 5, 0.25f);
+    controller_.SetStep(3);
+    PublishCycle(publisher_, clock_, 5, 0.25f);
+    controller_.AddComment(QStringLiteral("sequence aborted: OVP tripped"));
+    controller_.SetStep(std::nullopt);
+    PublishCycle(publisher_, clock_, 5, 0.25f);
+    EXPECT_EQ(ReadWhole(path_),
+              kHeader +
+                  "2026-01-01T00:00:00.600+00:00,0.600,5,0.25,1.25,1,0,0,12,1.5,2\n"
+                  "2026-01-01T00:00:01.200+00:00,1.200,5,0.25,1.25,1,0,0,12,1.5,3\n"
+                  "# 2026-01-01T00:00:01.200+00:00 sequence aborted: OVP tripped\n"
+                  "2026-01-01T00:00:01.800+00:00,1.800,5,0.25,1.25,1,0,0,12,1.5,\n");
 }
 
 TEST_F(CsvRecorderTest, StartThatCannotWriteReportsFileAndReason) {

@@ -35,6 +35,7 @@ TEST(RecordingCrashTest, KilledRecordingLeavesOnlyWholeRows) {
             ::_exit(1);
         }
         publisher.AddObserver(&recorder);
+        recorder.SetStep(7);  // so that every field of a row has a value
         publisher.Publish(samples::Quantity::VoltageSetpoint, 12);
         publisher.Publish(samples::Quantity::CurrentSetpoint, 1.5f);
         // Records until killed, with a gap now and then; tells the parent once enough
@@ -72,7 +73,7 @@ TEST(RecordingCrashTest, KilledRecordingLeavesOnlyWholeRows) {
     EXPECT_EQ(text.back(), '\n');
     const std::vector<std::string> lines = Lines(text);
     ASSERT_GT(lines.size(), static_cast<std::size_t>(kRowsBeforeKill));
-    EXPECT_EQ(lines[0] + "\n", cycles::CsvHeader());
+    EXPECT_EQ(lines[0] + "\n", recording::RecordingHeader());
     std::size_t rows = 0;
     std::size_t gaps = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -83,10 +84,10 @@ TEST(RecordingCrashTest, KilledRecordingLeavesOnlyWholeRows) {
             continue;
         }
         ++rows;
-        ASSERT_EQ(std::count(line.begin(), line.end(), ','), 9) << "line " << i << ": " << line;
+        ASSERT_EQ(std::count(line.begin(), line.end(), ','), 10) << "line " << i << ": " << line;
         // Every field of a row has a value here; a cut row would end early.
         EXPECT_EQ(line.find(",,"), std::string::npos) << line;
-        EXPECT_EQ(line.rfind(",1.5"), line.size() - 4) << line;
+        EXPECT_EQ(line.rfind(",1.5,7"), line.size() - 6) << line;
     }
     EXPECT_GT(gaps, 0u);
     std::cout << "[          ] " << rows << " rows and " << gaps << " gaps when killed\n";

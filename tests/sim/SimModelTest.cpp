@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/InstrumentModel.h"
 #include "tests/sim/SimSession.h"
 
 namespace {
@@ -109,6 +110,41 @@ TEST(SimModel, LoadFromOptionsIsInForce) {
     ASSERT_TRUE(session.ok()) << session.error;
     sendAll(session, {":APPL 8,3", ":OUTP ON"});
     EXPECT_EQ(session.ask(":MEAS:CURR?"), "2.000\n");
+}
+
+// A constant-current, constant-voltage charge of the battery load: constant current while
+// the cell is low, then the cell's voltage rises to the setpoint and the current falls off.
+TEST(SimModel, BatteryLoadChargesAtConstantCurrentThenConstantVoltage) {
+    sim::SimOptions options;
+    options.batteryAh = 0.002;
+    options.batteryOhms = 0.2;
+    sim::InstrumentModel model(options);
+    model.execute(":APPL 4.2,1");
+    model.execute(":OUTP ON");
+    EXPECT_DOUBLE_EQ(model.state().outputCurrent, 1.0);
+    EXPECT_NEAR(model.state().outputVoltage, 3.2, 1e-9);  // the empty cell's 3 V and 1 A x 0.2
+    EXPECT_TRUE(model.state().constantCurrent);
+    double lastAmps = 1.0;
+    bool sawConstantVoltage = false;
+    for (int tenth = 0; tenth < 300; ++tenth) {
+        model.elapse(0.1);
+        const double amps = model.state().outputCurrent;
+        EXPECT_LE(amps, lastAmps + 1e-12) << "at " << tenth;
+        EXPECT_LE(model.state().outputVoltage, 4.2 + 1e-9);
+        sawConstantVoltage = sawConstantVoltage || !model.state().constantCurrent;
+        lastAmps = amps;
+    }
+    EXPECT_TRUE(sawConstantVoltage);
+    // After 30 s the 2 mAh cell is nearly full and takes almost nothing.
+    EXPECT_LT(lastAmps, 0.05);
+    EXPECT_GT(model.battery()->ChargeAh(), 0.0019);
+    model.execute(":OUTP OFF");
+    model.elapse(10);
+    EXPECT_DOUBLE_EQ(model.state().outputCurrent, 0.0);
+    // A setpoint below the cell's voltage drives nothing into it; the supply does not sink.
+    model.execute(":APPL 3,1");
+    model.execute(":OUTP ON");
+    EXPECT_DOUBLE_EQ(model.state().outputCurrent, 0.0);
 }
 
 TEST(SimModel, ExceededProtectionTripsUntilCleared) {

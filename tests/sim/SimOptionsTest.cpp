@@ -37,6 +37,12 @@ TEST(SimOptions, AcceptedArgumentsSetTheirFields) {
          [](const SimOptions& o) { return o.noise == 0.01 && o.seed == 42u; },
          "noise and seed"},
         {{"--link", "/tmp/x"}, [](const SimOptions& o) { return o.linkPath == "/tmp/x"; }, "link"},
+        {{"--battery", "1.5"},
+         [](const SimOptions& o) { return o.batteryAh == 1.5 && o.batteryOhms == 0.1; },
+         "battery"},
+        {{"--battery=0.002,0.2"},
+         [](const SimOptions& o) { return o.batteryAh == 0.002 && o.batteryOhms == 0.2; },
+         "battery with resistance"},
         {{"--silent", "--split", "--garble", "--twice", "--flaky"},
          [](const SimOptions& o) {
              return o.faults.silent && o.faults.split && o.faults.garble && o.faults.twice &&
@@ -69,6 +75,8 @@ TEST(SimOptions, RejectedArgumentsSayWhatIsWrong) {
         {{"--noise", "0.6"}, "--noise"},      {{"--seed", "-3"}, "--seed"},
         {{"--silent=yes"}, "takes no value"}, {{"--bogus"}, "unknown option --bogus"},
         {{"stray"}, "unexpected argument"},   {{"--link="}, "--link"},
+        {{"--battery", "0"}, "--battery"},    {{"--battery", "1,"}, "--battery"},
+        {{"--battery", "1,-2"}, "--battery"}, {{"--battery", "1;2"}, "--battery"},
     };
     for (const auto& c : cases) {
         SimOptions options;

@@ -1,10 +1,12 @@
 // The exported file is a recording: the same session, fed through a real publisher to the
-// panel's history and to a recording, gives the same bytes, with empty fields for
-// what a cycle could not measure, in a comma-decimal locale and a zone with an offset.
+// panel's history and to a recording, gives the same bytes (but for the recording's last
+// column, the sequence step), with empty fields for what a cycle could not measure, in a
+// comma-decimal locale and a zone with an offset.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <sstream>
 
 #include "recording/RecordingController.h"
 #include "session/SampleText.h"
@@ -74,8 +76,18 @@ TEST(CsvExport, WritesWhatARecordingOfTheSameSessionHolds) {
         "2026-01-01T01:00:02.300+01:00,2.300,12.5,0.5,,1,,,12,1.5\n"
         "# 2026-01-01T01:00:05.000+01:00 gap: no reply from instrument\n"
         "2026-01-01T01:00:10.300+01:00,10.300,0,0,0,0,,,13,1.5\n";
-    EXPECT_EQ(ReadFile(path), expected);
     EXPECT_EQ(TrendCsv(store), expected);
+    // The recording has one more column at the end, the sequence step, empty here.
+    std::string recorded;
+    std::istringstream lines(expected);
+    for (std::string line; std::getline(lines, line);) {
+        recorded += line +
+                    (line.rfind("time,", 0) == 0 ? ",step"
+                     : line[0] == '#'            ? ""
+                                                 : ",") +
+                    '\n';
+    }
+    EXPECT_EQ(ReadFile(path), recorded);
 }
 
 // A store that has let its oldest points go still writes each row with its own cycle's
