@@ -11,12 +11,12 @@
 
 struct PanelOptions {
     bool help = false;
-    bool version = false;       // print the program's version and exit
-    bool simulate = false;      // start a simulated instrument in-process and use its port
-    bool connect = false;       // connect as soon as the main window shows
-    bool trend = false;         // open the trend window at start-up
-    QString port;               // the serial component's CommName at start-up, when given
-    QString recordFile;         // record every measurement cycle to this CSV file, when given
+    bool version = false;   // print the program's version and exit
+    bool simulate = false;  // start a simulated instrument in-process and use its port
+    bool connect = false;   // connect as soon as the main window shows
+    bool trend = false;     // open the trend window at start-up
+    QString port;           // the serial component's CommName at start-up, when given
+    QString recordFile;     // record every measurement cycle to this CSV file, when given
     std::optional<remote::ListenAddress> listen;  // open the SCPI automation port here
     remote::AllowList allow;                      // clients let in besides the loopback
     QString sequenceFile;       // open this sequence in the sequence window, when given
