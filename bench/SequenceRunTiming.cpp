@@ -19,6 +19,7 @@
 #include "app/Startup.h"
 #include "app/TApplication.h"
 #include "app/Unit1.h"
+#include "bench/PanelOnSimulator.h"
 #include "platform/Clock.h"
 #include "sequence/SequenceRun.h"
 #include "serial/TComm.h"
@@ -50,14 +51,9 @@ int main(int argc, char** argv) {
     }
     TApplication app(argc, argv);
     sim::SimulatedInstrument instrument{sim::SimOptions{}};
-    std::string error;
-    if (!instrument.start(&error)) {
-        std::fprintf(stderr, "cannot start the simulated instrument: %s\n", error.c_str());
+    if (!bench::StartPanelOnSimulator(app, instrument)) {
         return 2;
     }
-    const QString port = QString::fromStdString(instrument.slavePath());
-    CreateWindows(app, port, port);
-    Form1->show();
     QTimer::singleShot(0, Form1->act_connect, &QAction::trigger);
 
     sequence::Plan plan;
