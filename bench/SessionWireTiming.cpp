@@ -6,7 +6,12 @@
 // recorded to a file in the temporary folder, so the two runs show what the history costs on
 // the wire. With --remote-clients four clients of the automation port on their own threads
 // each ask ":MEAS?" 100 times a second throughout, and the main thread's CPU time (the panel
-// with its port) is printed as a share of a core. --poll-commands N polls N commands (60).
+// with its port) is printed as a share of a core. --background-load runs the same four
+// threads at the same pace, each asking an echo of its own instead of the panel: the
+// baseline for the clients' run. Without it the machine idles between the panel's lines and
+// every wake-up from idle costs a little more than on a busy machine, so the clients' run,
+// which keeps the cores awake, measures faster than a plain one for reasons that are not the
+// panel's. --poll-commands N polls N commands (60).
 //
 // Least gap after a line, from what the program waits (its own pauses) and what it must
 // wait for (the instrument's answer, then the reader's interval time-out):
@@ -14,6 +19,8 @@
 //               + 10 ms dispatcher pause + 100 ms before the next line
 //   unanswered: sender's pause after its last line + 500 ms timer + 100 ms before the line
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QAction>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -125,6 +132,68 @@ class RemoteClients {
     std::atomic<long> answered_{0};
 };
 
+// The clients' load on the machine without the panel: four threads, each sending ":MEAS?" every
+// 10 ms to an echo thread of its own over a socket pair and taking the echoes as they come.
+class BackgroundLoad {
+  public:
+    BackgroundLoad() {
+        for (std::size_t i = 0; i < kRemoteClients; ++i) {
+            int ends[2] = {-1, -1};
+            if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) {
+                continue;
+            }
+            fds_.push_back(ends[0]);
+            fds_.push_back(ends[1]);
+            threads_.emplace_back([this, fd = ends[1]] { Echo(fd); });
+            threads_.emplace_back([this, fd = ends[0]] { Ask(fd); });
+        }
+    }
+    ~BackgroundLoad() {
+        stop_ = true;
+        for (std::size_t i = 0; i < fds_.size(); i += 2) {
+            ::shutdown(fds_[i], SHUT_RDWR);  // ends the echo's and the asker's reads
+        }
+        for (std::thread& t : threads_) {
+            t.join();
+        }
+        for (const int fd : fds_) {
+            ::close(fd);
+        }
+    }
+    BackgroundLoad(const BackgroundLoad&) = delete;
+    BackgroundLoad& operator=(const BackgroundLoad&) = delete;
+
+  private:
+    static void Echo(int fd) {
+        char chunk[4096];
+        ssize_t got = 0;
+        while ((got = ::recv(fd, chunk, sizeof chunk, 0)) > 0) {
+            ::send(fd, chunk, static_cast<std::size_t>(got), MSG_NOSIGNAL);
+        }
+    }
+    void Ask(int fd) const {
+        static constexpr char kQuery[] = ":MEAS?\n";
+        char chunk[4096];
+        auto next = std::chrono::steady_clock::now();
+        while (!stop_) {
+            if (::send(fd, kQuery, sizeof kQuery - 1, MSG_NOSIGNAL) <= 0 ||
+                ::recv(fd, chunk, sizeof chunk, 0) <= 0) {
+                return;
+            }
+            next += std::chrono::milliseconds(kQueryIntervalMs);
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                next - std::chrono::steady_clock::now());
+            if (left.count() > 0) {
+                platform::Sleep(static_cast<std::uint32_t>(left.count()));
+            }
+        }
+    }
+
+    std::vector<int> fds_;
+    std::vector<std::thread> threads_;
+    std::atomic<bool> stop_{false};
+};
+
 struct Totals {
     int count = 0;
     double measuredMs = 0;
@@ -146,12 +215,17 @@ int main(int argc, char** argv) {
     }
     const bool withHistory = app.arguments().contains(QStringLiteral("--with-history"));
     const bool withClients = app.arguments().contains(QStringLiteral("--remote-clients"));
+    const bool withBackgroundLoad = app.arguments().contains(QStringLiteral("--background-load"));
     std::size_t pollCommands = kDefaultPollCommands;
     if (const qsizetype at = app.arguments().indexOf(QStringLiteral("--poll-commands"));
         at >= 0 && at + 1 < app.arguments().size()) {
         pollCommands = app.arguments()[at + 1].toULong();
     }
     std::unique_ptr<RemoteClients> clients;
+    std::unique_ptr<BackgroundLoad> backgroundLoad;
+    if (withBackgroundLoad) {
+        backgroundLoad = std::make_unique<BackgroundLoad>();
+    }
     if (withClients) {
         QString listenError;
         if (!Form1->Remote().Listen({}, {}, &listenError)) {
@@ -189,6 +263,7 @@ int main(int argc, char** argv) {
     if (clients) {
         clients->Stop();
     }
+    backgroundLoad.reset();
     Form1->cm1->StopComm();
     const auto lines = instrument.receivedLines();
     const auto answers = instrument.answersSent();
@@ -232,10 +307,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("Wire timing at %u baud, read interval %.0f ms: %zu sync + %zu poll commands%s%s\n",
-                baud, readIntervalMs, kSyncCommandCount, pollCommands,
-                withHistory ? ", trend window open and recording" : "",
-                withClients ? ", four SCPI clients asking 100 times a second each" : "");
+    std::printf(
+        "Wire timing at %u baud, read interval %.0f ms: %zu sync + %zu poll commands%s%s%s\n", baud,
+        readIntervalMs, kSyncCommandCount, pollCommands,
+        withHistory ? ", trend window open and recording" : "",
+        withClients ? ", four SCPI clients asking 100 times a second each" : "",
+        withBackgroundLoad ? ", four threads asking an echo 100 times a second each" : "");
     std::printf("main thread CPU: %.0f ms in %.0f ms, %.2f %% of a core\n", cpuMs, wallMs,
                 100.0 * cpuMs / wallMs);
     if (clients) {
