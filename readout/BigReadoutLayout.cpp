@@ -12,14 +12,14 @@ constexpr int kMargin = 3;
 constexpr int kSpacing = 6;
 constexpr int kCellPitch = 10 + kSpacing;
 constexpr int kReadoutHeight = 18 + 2 * kMargin;
-constexpr int kBorder = 4;      // around the whole block
+constexpr int kBorder = 2;      // around the whole block
 constexpr int kUnitGap = 2;     // between the digits and their unit
 constexpr int kUnitWidth = 16;  // one letter at two thirds of the digits' height
 constexpr int kRowGap = 2;
-constexpr int kStatusGap = 4;
+constexpr int kStatusGap = 2;
 constexpr int kStatusHeight = 12;
-constexpr int kOutputWidth = 44;
-constexpr int kRegulationWidth = 18;
+constexpr int kOutputWidth = 54;  // "OUTPUT OFF" in bold at 7
+constexpr int kRegulationWidth = 14;
 
 int DigitsWidth(int digitCount) {
     return kCellPitch * digitCount + 2 * kMargin - kSpacing;
@@ -71,7 +71,7 @@ BigReadoutLayout LayOutBigReadout(QSize area, const DigitCounts& digitCounts) {
     layout.link =
         QRect(linkLeft, top, left + width - 2 * kBorder * s - linkLeft, kStatusHeight * s);
     layout.unitFontPixels = 12 * s;
-    layout.statusFontPixels = 8 * s;
+    layout.statusFontPixels = 7 * s;
     layout.linkFontPixels = 4 * s;
     return layout;
 }

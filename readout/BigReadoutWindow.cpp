@@ -1,5 +1,6 @@
 #include "readout/BigReadoutWindow.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 
@@ -136,6 +137,23 @@ void BigReadoutWindow::ApplyColours() {
 void BigReadoutWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     ApplyLayout();
+}
+
+void BigReadoutWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F11 || (event->key() == Qt::Key_Escape && isFullScreen())) {
+        ToggleFullScreen();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BigReadoutWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    ToggleFullScreen();
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void BigReadoutWindow::ToggleFullScreen() {
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
 }
 
 void BigReadoutWindow::ApplyLayout() {

@@ -4,7 +4,8 @@
 // across the bench. It follows the session through its signals and its snapshot of the
 // instrument: while the link is not live every part is dimmed, as the main window's
 // read-outs are, and says why; a quantity never measured, or whose last answer was no
-// number, shows dashes. It sends nothing.
+// number, shows dashes. F11 or a double-click fills the screen with it, and Esc or another
+// double-click leaves the full screen. It sends nothing.
 
 #include <QString>
 #include <QWidget>
@@ -41,12 +42,15 @@ class BigReadoutWindow : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     void ShowLink(LinkState state, const QString& reason);
     void ShowState(const InstrumentState& state);
     void ApplyLayout();
     void ApplyColours();
+    void ToggleFullScreen();
 
     Session& session_;
     std::array<BigDigits*, kQuantities> digits_{};

@@ -28,9 +28,9 @@ TEST(BigReadoutLayout, TheLargestScaleThatFitsAndEverythingInside) {
     const Case cases[] = {
         {readout::SmallestBigReadoutSize(kCounts), readout::kSmallestSegmentSize},
         {QSize(60, 40), readout::kSmallestSegmentSize},  // never smaller than the main window's
-        {QSize(1024, 768), 7},
-        {QSize(1366, 768), 7},  // a laptop's screen: its height decides
-        {QSize(1920, 1080), 10},
+        {QSize(1024, 768), 8},
+        {QSize(1366, 768), 8},  // a laptop's screen: its height decides
+        {QSize(1920, 1080), 11},
         {QSize(800, 2000), 7},  // narrow and tall: its width decides
     };
     for (const Case& c : cases) {
@@ -79,7 +79,7 @@ TEST_F(BigReadoutTest, DigitsGrowAndShrinkWithTheWindow) {
         int segmentSize;
     };
     for (const Case& c :
-         {Case{QSize(1366, 768), 7}, Case{window.minimumSize(), 2}, Case{QSize(1920, 1080), 10}}) {
+         {Case{QSize(1366, 768), 8}, Case{window.minimumSize(), 2}, Case{QSize(1920, 1080), 11}}) {
         window.resize(c.size);
         QTRY_COMPARE(window.size(), c.size);
         EXPECT_EQ(window.SegmentSize(), c.segmentSize);
@@ -154,6 +154,18 @@ TEST_F(BigReadoutTest, ShowsWhatTheSessionReadsDimmedWhileTheLinkIsNotLive) {
     EXPECT_DOUBLE_EQ(window.Digits(Quantity::Voltage).Value(), 5.0);
     EXPECT_TRUE(window.Digits(Quantity::Power).ShowsDashes());
     EXPECT_EQ(window.OutputText(), "OUTPUT OFF");
+}
+
+TEST_F(BigReadoutTest, F11AndEscapeFillTheScreenAndLeaveIt) {
+    window.show();
+    QTest::keyClick(&window, Qt::Key_F11);
+    EXPECT_TRUE(window.isFullScreen());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isFullScreen());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isFullScreen()) << "Esc only leaves the full screen";
+    QTest::mouseDClick(&window, Qt::LeftButton);
+    EXPECT_TRUE(window.isFullScreen());
 }
 
 TEST_F(BigReadoutTest, ShowsTheRegulationItIsGiven) {
