@@ -49,7 +49,7 @@ std::optional<double> ValueOf(const std::optional<MeasuredValue>& measured) {
 
 BigReadoutWindow::BigReadoutWindow(Session& session, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session) {
-    setWindowTitle(tr("Read-out"));
+    setWindowTitle(tr("Big read-out"));
     setObjectName(QStringLiteral("bigReadoutWindow"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -125,6 +125,10 @@ void BigReadoutWindow::ShowState(const InstrumentState& state) {
 }
 
 void BigReadoutWindow::ApplyColours() {
+    if (coloursShown_ == std::make_pair(lit_, outputOn_)) {
+        return;
+    }
+    coloursShown_ = std::make_pair(lit_, outputOn_);
     for (std::size_t row = 0; row < kRows.size(); ++row) {
         digits_[row]->SetPowerOff(!lit_);
         SetTextColour(*units_[row], Shown(kLitText, lit_));

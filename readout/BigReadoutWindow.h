@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "readout/BigReadoutLayout.h"
 #include "session/LinkHealth.h"
@@ -61,6 +63,9 @@ class BigReadoutWindow : public QWidget {
     BigReadoutLayout layout_;
     bool lit_ = false;
     bool outputOn_ = false;
+    // The lighting last applied (lit, output on): a poll's replies that change neither
+    // repaint nothing but the digits whose value changed.
+    std::optional<std::pair<bool, bool>> coloursShown_;
 };
 
 }  // namespace readout
