@@ -9,6 +9,7 @@
 #include "app/About.h"
 #include "app/LinkSupervision.h"
 #include "app/PanelHistory.h"
+#include "app/PanelReadout.h"
 #include "app/PanelSequencer.h"
 #include "app/TApplication.h"
 #include "app/Unit1.h"
@@ -95,6 +96,13 @@ void TForm1::BindHandlers() {
     BindOperatorControls();
     // After the operator's controls: a hand setting is queued first, then holds a run.
     sequencer_ = new PanelSequencer(*this);
+    readout_ = new PanelReadout(*session_, this);
+
+    // The trend window is the home of the panel's own features: one line per entry.
+    history_->AddFeature(trend::FeatureSection::Automation, sequencer_->ShowAction());
+    history_->AddFeature(trend::FeatureSection::Automation, remote_->SwitchAction(),
+                         QStringLiteral("SCPI port"));
+    history_->AddFeature(trend::FeatureSection::Display, readout_->ShowAction());
 
     cm1->OnReceiveData = [this](TComm* sender, const char* buffer, std::uint16_t length) {
         cm1ReceiveData(sender, buffer, length);

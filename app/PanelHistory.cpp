@@ -68,8 +68,10 @@ void PanelHistory::MakeTrend() {
     trend_->showRecording(recording_, recordingFile_);
     connect(trend_.get(), &trend::TrendWindow::recordClicked, this,
             [this] { recording::ToggleRecording(*recorder_, trend_.get()); });
-    connect(trend_.get(), &trend::TrendWindow::sequenceClicked, this,
-            &PanelHistory::sequenceRequested);
+    for (const Feature& feature : features_) {
+        trend_->AddFeature(feature.section, feature.action, feature.label);
+    }
+    trend_->ShowRegulation(regulation_);
     if (trendPlace_) {
         trend_->resize(trendPlace_->size());
         trend_->move(trendPlace_->topLeft());
@@ -117,6 +119,21 @@ void PanelHistory::SetInstrument(const QString& identification) {
     instrument_ = identification;
     if (trend_) {
         trend_->SetInstrument(identification);
+    }
+}
+
+void PanelHistory::AddFeature(trend::FeatureSection section, QAction* action,
+                              const QString& label) {
+    features_.push_back({section, action, label});
+    if (trend_) {
+        trend_->AddFeature(section, action, label);
+    }
+}
+
+void PanelHistory::ShowRegulation(const QString& text) {
+    regulation_ = text;
+    if (trend_) {
+        trend_->ShowRegulation(text);
     }
 }
 

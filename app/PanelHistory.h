@@ -10,9 +10,12 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "trend/FeatureHome.h"
 #include "trend/TrendView.h"
 
+class QAction;
 class QWidget;
 class TStatusBar;
 namespace history {
@@ -47,6 +50,9 @@ class PanelHistory : public QObject {
     // The connected instrument's identification, its answer to "*IDN?", for the trend
     // window's exported picture.
     void SetInstrument(const QString& identification);
+    // A feature's entry in the trend window, in every trend window from now on; see
+    // trend::FeatureHome::Add. action must outlive this object.
+    void AddFeature(trend::FeatureSection section, QAction* action, const QString& label = {});
     // Starts recording to file, as --record asks; false with the reason when it cannot.
     bool StartRecording(const QString& file, QString* error);
 
@@ -57,9 +63,9 @@ class PanelHistory : public QObject {
     bool TrendOpen() const { return trend_ != nullptr; }
     recording::RecordingController& Recorder() const { return *recorder_; }
 
-  signals:
-    // The trend window's "Sequence..." button was pressed.
-    void sequenceRequested();
+  public slots:
+    // The regulation ("CV", "CC" or "") shown beside the trend window's counters.
+    void ShowRegulation(const QString& text);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +90,13 @@ class PanelHistory : public QObject {
     std::optional<QRect> trendPlace_;
     trend::TrendViewChoice trendView_;
     QString instrument_;
+    QString regulation_;
+    struct Feature {
+        trend::FeatureSection section;
+        QAction* action;
+        QString label;
+    };
+    std::vector<Feature> features_;
     bool recording_ = false;
     QString recordingFile_;
 };

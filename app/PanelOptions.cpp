@@ -138,6 +138,8 @@ PanelOptions ParsePanelOptions(const QStringList& arguments) {
             options.run = true;
         } else if (argument == "--exit-after-run") {
             options.exitAfterRun = true;
+        } else if (argument == "--big") {
+            options.big = true;
         } else if (const ToolkitOption* toolkit = FindToolkitOption(argument, &valueAttached)) {
             if (toolkit->value != ToolkitValue::none && !valueAttached) {
                 if (i + 1 >= arguments.size()) {
@@ -165,7 +167,8 @@ QString PanelUsage() {
     return QStringLiteral(
         "Usage: psu-panel [--port NAME] [--simulate] [--connect] [--trend] [--record FILE]\n"
         "                 [--listen [ADDRESS:]PORT [--allow CIDR]...]\n"
-        "                 [--sequence FILE [--run [--exit-after-run]]] [toolkit options]\n"
+        "                 [--sequence FILE [--run [--exit-after-run]]] [--big]\n"
+        "                 [toolkit options]\n"
         "\n"
         "Control panel for a programmable DC bench power supply on an RS-232 line.\n"
         "\n"
@@ -194,6 +197,8 @@ QString PanelUsage() {
         "                Exit status: 0 completed, 3 aborted, 4 held by a protection\n"
         "                trip, 5 held by the link, 6 not started (refused by its\n"
         "                checks), 2 bad command line or sequence file.\n"
+        "  --big         open the big read-out: voltage, current and power in digits\n"
+        "                that grow with the window, to read across the bench.\n"
         "  --version     print the program's version and exit.\n"
         "  -h, --help    show this text and exit.\n"
         "\n"

@@ -1,7 +1,7 @@
 #pragma once
 // The panel's command line: --help, --version, --port NAME, --simulate, --connect, --trend,
 // --record FILE, --listen [ADDRESS:]PORT, --allow CIDR, --sequence FILE, --run,
-// --exit-after-run.
+// --exit-after-run, --big.
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +22,7 @@ struct PanelOptions {
     QString sequenceFile;       // open this sequence in the sequence window, when given
     bool run = false;           // start the sequence once the link is confirmed
     bool exitAfterRun = false;  // end the program when the run ends, its outcome the status
+    bool big = false;           // open the big read-out at start-up
     QString error;              // set when the command line could not be read
 };
 

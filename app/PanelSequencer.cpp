@@ -33,6 +33,7 @@ PanelSequencer::PanelSequencer(TForm1& window)
     : QObject(&window),
       main_(window),
       run_(new sequence::SequenceRun(window.DeviceSession(), this)),
+      show_(new QAction(QStringLiteral("Sequence..."), this)),
       window_(std::make_unique<sequence::SequenceWindow>(*run_)) {
     // The program ends when its main window closes, whether this window is open or not.
     window_->setAttribute(Qt::WA_QuitOnClose, false);
@@ -50,7 +51,8 @@ PanelSequencer::PanelSequencer(TForm1& window)
                 recorder.AddComment(
                     QStringLiteral("sequence %1: %2").arg(sequence::OutcomeText(outcome), reason));
             });
-    connect(&main_.History(), &PanelHistory::sequenceRequested, this, &PanelSequencer::ShowWindow);
+    show_->setToolTip(QStringLiteral("Run a list of voltage and current steps"));
+    connect(show_, &QAction::triggered, this, &PanelSequencer::ShowWindow);
     WatchHandSettings();
 }
 

@@ -3,12 +3,13 @@
 // run tells the rest of the panel (the recording's step column and comment rows). It
 // watches the operator's own settings through the main window's actions and preset buttons,
 // so a hand setting holds a run, and it asks before the main window closes during a run.
-// Unused, it sends nothing and shows nothing but the trend window's "Sequence..." button.
+// Unused, it sends nothing and shows nothing but its "Sequence..." entry in the trend window.
 
 #include <QObject>
 #include <QString>
 #include <memory>
 
+class QAction;
 class TForm1;
 namespace sequence {
 class SequenceRun;
@@ -37,6 +38,9 @@ class PanelSequencer : public QObject {
     // the operator agrees to close, the run is aborted and its end state sent first.
     bool ConfirmClose();
 
+    // Shows the sequence window: the trend window's entry for it.
+    QAction* ShowAction() const { return show_; }
+
     sequence::SequenceRun& Run() const { return *run_; }
     sequence::SequenceWindow& Window() const { return *window_; }
 
@@ -47,6 +51,7 @@ class PanelSequencer : public QObject {
 
     TForm1& main_;
     sequence::SequenceRun* run_;  // child of this object
+    QAction* show_;               // child of this object
     std::unique_ptr<sequence::SequenceWindow> window_;
     bool placed_ = false;
 };

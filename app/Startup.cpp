@@ -1,6 +1,11 @@
 #include "app/Startup.h"
 
+#include <QTimer>
+
 #include "app/About.h"
+#include "app/PanelHistory.h"
+#include "app/PanelOptions.h"
+#include "app/PanelReadout.h"
 #include "app/TApplication.h"
 #include "app/Unit1.h"
 #include "controls/Unit6.h"
@@ -28,5 +33,14 @@ void CreateWindows(TApplication& app, const QString& initialPort, const QString&
     }
     if (!initialPort.isEmpty()) {
         Form1->cm1->SetCommName(initialPort.toStdString());
+    }
+}
+
+void ShowViewsAsked(const PanelOptions& options) {
+    if (options.trend) {
+        QTimer::singleShot(0, &Form1->History(), &PanelHistory::ShowTrendAtStartUp);
+    }
+    if (options.big) {
+        QTimer::singleShot(0, &Form1->Readout(), &PanelReadout::Show);
     }
 }

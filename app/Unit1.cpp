@@ -10,6 +10,7 @@
 #include "app/ConnectionStates.h"
 #include "app/LinkSupervision.h"
 #include "app/PanelHistory.h"
+#include "app/PanelReadout.h"
 #include "app/PanelSequencer.h"
 #include "app/Pictures.h"
 #include "remote/RemotePort.h"
@@ -47,6 +48,8 @@ TForm1::~TForm1() {
     }
     // The history and the recorder observe the session's publisher: they go first. The
     // session then goes while controls_, through which its parts are reached, still exists.
+    delete readout_;  // its window follows the session
+    readout_ = nullptr;
     delete remote_;  // closes the port before the session it sends through goes
     remote_ = nullptr;
     delete history_;

@@ -33,6 +33,7 @@ class TStateImage;
 class TStatusBar;
 class TToolImageButton;
 class PanelHistory;
+class PanelReadout;
 class PanelSequencer;
 class Session;
 namespace remote {
@@ -67,6 +68,8 @@ class TForm1 : public QWidget {
     remote::RemotePort& Remote() const { return *remote_; }
     // The sequence window and its run.
     PanelSequencer& Sequencer() const { return *sequencer_; }
+    // The big read-out.
+    PanelReadout& Readout() const { return *readout_; }
 
     // Non-visual components.
     TComm* cm1 = nullptr;
@@ -195,6 +198,7 @@ class TForm1 : public QWidget {
     PanelHistory* history_ = nullptr;             // child of this window
     remote::RemotePort* remote_ = nullptr;        // child of this window
     PanelSequencer* sequencer_ = nullptr;         // child of this window
+    PanelReadout* readout_ = nullptr;             // child of this window
     TForm2* about_ = nullptr;
     TForm3* portDialog_ = nullptr;
     TForm6* slotDialog_ = nullptr;

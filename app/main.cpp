@@ -98,9 +98,7 @@ int main(int argc, char** argv) {
                 Form1->Sequencer().RunWhenConfirmed(options.exitAfterRun);
             }
         }
-        if (options.trend) {
-            QTimer::singleShot(0, &Form1->History(), &PanelHistory::ShowTrendAtStartUp);
-        }
+        ShowViewsAsked(options);
         if (options.connect) {
             // After the first showing has reset the session, as a click would come.
             QTimer::singleShot(0, Form1->act_connect, &QAction::trigger);

@@ -1,5 +1,6 @@
 #include "trend/TrendWindow.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QDateTime>
 #include <QFile>
@@ -60,22 +61,36 @@ TrendWindow::TrendWindow(history::HistoryModel& history, QWidget* parent)
     follow_->setToolTip(tr("Keep the newest sample in view (or double-click the chart)"));
     bar->addWidget(follow_);
     bar->addStretch(1);
-    auto* sequence = new QPushButton(tr("Sequence..."), this);
-    sequence->setToolTip(tr("Run a list of voltage and current steps"));
-    bar->addWidget(sequence);
-    record_ = new QPushButton(this);
-    bar->addWidget(record_);
-    auto* exportPng = new QPushButton(tr("Export PNG..."), this);
-    bar->addWidget(exportPng);
-    auto* exportCsv = new QPushButton(tr("Export CSV..."), this);
-    bar->addWidget(exportCsv);
+
+    record_ = new QAction(this);
+    record_->setToolTip(tr("Write one CSV row per polling cycle"));
+    exportPng_ = new QAction(tr("Export PNG..."), this);
+    exportPng_->setToolTip(tr("Save the chart as a picture, under a title line"));
+    exportCsv_ = new QAction(tr("Export CSV..."), this);
+    exportCsv_->setToolTip(tr("Save the history held as a recording's rows"));
 
     auto* middle = new QHBoxLayout();
     layout->addLayout(middle, 1);
+    home_ = new FeatureHome(this);
+    home_->Add(FeatureSection::Recording, record_);
+    home_->Add(FeatureSection::Export, exportPng_);
+    home_->Add(FeatureSection::Export, exportCsv_);
+    middle->addWidget(home_);
     chart_ = new TrendChart(history_.Store(), history_.Markers(), this);
     middle->addWidget(chart_, 1);
+    auto* side = new QVBoxLayout();
+    middle->addLayout(side);
+    regulation_ = new QLabel(this);
+    regulation_->setObjectName(QStringLiteral("regulation"));
+    regulation_->setAlignment(Qt::AlignCenter);
+    QFont large = regulation_->font();
+    large.setPixelSize(22);
+    large.setBold(true);
+    regulation_->setFont(large);
+    regulation_->setToolTip(tr("Whether the supply regulates its voltage (CV) or current (CC)"));
+    side->addWidget(regulation_);
     counterPanel_ = new CounterPanel(this);
-    middle->addWidget(counterPanel_);
+    side->addWidget(counterPanel_, 1);
 
     recordingFile_ = new QLabel(this);
     recordingFile_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -94,10 +109,9 @@ TrendWindow::TrendWindow(history::HistoryModel& history, QWidget* parent)
         ShowSpanChoice();
         ShowSpanStatistics();
     });
-    connect(record_, &QPushButton::clicked, this, &TrendWindow::recordClicked);
-    connect(sequence, &QPushButton::clicked, this, &TrendWindow::sequenceClicked);
-    connect(exportPng, &QPushButton::clicked, this, &TrendWindow::ChooseAndExportPng);
-    connect(exportCsv, &QPushButton::clicked, this, &TrendWindow::ChooseAndExportCsv);
+    connect(record_, &QAction::triggered, this, &TrendWindow::recordClicked);
+    connect(exportPng_, &QAction::triggered, this, &TrendWindow::ChooseAndExportPng);
+    connect(exportCsv_, &QAction::triggered, this, &TrendWindow::ChooseAndExportCsv);
     // The counters are the history's: reset there, for whoever else shows them too.
     connect(counterPanel_, &CounterPanel::resetClicked, &history_,
             &history::HistoryModel::ResetCounters);
@@ -111,7 +125,19 @@ TrendWindow::TrendWindow(history::HistoryModel& history, QWidget* parent)
     follow_->setChecked(chart_->Following());
     ShowSpanChoice();
     counterPanel_->ShowCounters(history_.Counters());
-    resize(1000, 560);
+    resize(1100, 560);
+}
+
+void TrendWindow::AddFeature(FeatureSection section, QAction* action, const QString& label) {
+    home_->Add(section, action, label);
+}
+
+void TrendWindow::ShowRegulation(const QString& text) {
+    regulation_->setText(text);
+}
+
+QString TrendWindow::RegulationShown() const {
+    return regulation_->text();
 }
 
 void TrendWindow::ScheduleUpdate() {

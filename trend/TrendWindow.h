@@ -4,13 +4,17 @@
 // naming the instrument and the date) and of the history as a CSV file in a recording's
 // format. It holds no history of its own: it shows the history model, which goes on
 // collecting without it, so the window may be closed, destroyed and made again. It does not
-// record: its Record button asks whoever does.
+// record: its Record entry asks whoever does. Beside the chart is the home of the panel's
+// own features (trend/FeatureHome): its own entries (record, export) and those the panel
+// adds (a sequence, the automation port, the big read-out, ...).
 
 #include <QWidget>
 
 #include "history/HistoryModel.h"
+#include "trend/FeatureHome.h"
 #include "trend/TrendView.h"
 
+class QAction;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -27,6 +31,15 @@ class TrendWindow : public QWidget {
     explicit TrendWindow(history::HistoryModel& history, QWidget* parent = nullptr);
 
     TrendChart& Chart() { return *chart_; }
+    FeatureHome& Home() { return *home_; }
+    // Adds a feature's entry to the home; see FeatureHome::Add.
+    void AddFeature(FeatureSection section, QAction* action, const QString& label = {});
+    // The window's own entries.
+    QAction* RecordAction() const { return record_; }
+    QAction* ExportPngAction() const { return exportPng_; }
+    QAction* ExportCsvAction() const { return exportCsv_; }
+    // The regulation shown beside the counters ("CV", "CC", or "" for none).
+    QString RegulationShown() const;
 
     TrendViewChoice ViewChoice() const;
     void ShowViewChoice(const TrendViewChoice& choice);
@@ -44,12 +57,12 @@ class TrendWindow : public QWidget {
   public slots:
     // Shows whether a recording runs and into which file.
     void showRecording(bool recording, const QString& file);
+    // The regulation as judged elsewhere: "CV", "CC", or "" when there is none to show.
+    void ShowRegulation(const QString& text);
 
   signals:
-    // The operator pressed Record (to start) or Stop recording.
+    // The operator chose Record (to start) or Stop recording.
     void recordClicked();
-    // The operator pressed "Sequence...": the panel shows its sequence window.
-    void sequenceClicked();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -69,7 +82,11 @@ class TrendWindow : public QWidget {
     QButtonGroup* spans_ = nullptr;
     QPushButton* power_ = nullptr;
     QPushButton* follow_ = nullptr;
-    QPushButton* record_ = nullptr;
+    FeatureHome* home_ = nullptr;
+    QAction* record_ = nullptr;
+    QAction* exportPng_ = nullptr;
+    QAction* exportCsv_ = nullptr;
+    QLabel* regulation_ = nullptr;
     QLabel* recordingFile_ = nullptr;
     QString instrument_;
     TrendSpan lastSpan_ = TrendSpan::TenMinutes;  // the span chosen last, kept past a zoom

@@ -2,6 +2,7 @@
 // and made again where the closed one was, showing what it showed.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -29,6 +30,9 @@ TEST(PanelHistoryTest, TheTrendWindowIsMadeWhenOpenedAndMadeAgainAfterItWasClose
     const QString file = dir.filePath("run.csv");
     ASSERT_TRUE(history->StartRecording(file, nullptr));
     history->Model().AddMarker("Step 1");
+    QAction feature("Big read-out");
+    history->AddFeature(trend::FeatureSection::Display, &feature);
+    history->ShowRegulation("CC");
     EXPECT_FALSE(history->TrendOpen()) << "made before it was asked for";
 
     history->ShowTrend();
@@ -60,6 +64,8 @@ TEST(PanelHistoryTest, TheTrendWindowIsMadeWhenOpenedAndMadeAgainAfterItWasClose
     const auto markers = second.Chart().MarkerLabels();
     ASSERT_EQ(markers.size(), 1u);
     EXPECT_EQ(markers[0].text.toStdString(), "Step 1");
+    EXPECT_NE(second.Home().ButtonFor(&feature), nullptr) << "the feature's entry is gone";
+    EXPECT_EQ(second.RegulationShown(), "CC");
     history->Recorder().Stop();
 }
 

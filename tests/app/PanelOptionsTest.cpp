@@ -88,6 +88,10 @@ TEST(PanelOptionsTest, ReadsTheTrendAndRecordOptions) {
         {{"psu-panel", "--record="}, false, "", true},
         {{"psu-panel", "--trend=1"}, false, "", true},
     };
+    // The big read-out beside them, off unless asked for.
+    EXPECT_TRUE(ParsePanelOptions({"psu-panel", "--big", "--trend"}).big);
+    EXPECT_FALSE(ParsePanelOptions({"psu-panel", "--trend"}).big);
+    EXPECT_FALSE(ParsePanelOptions({"psu-panel", "--big=1"}).error.isEmpty());
     for (const Case& c : cases) {
         const PanelOptions options = ParsePanelOptions(c.line);
         const std::string line = c.line.join(' ').toStdString();
@@ -136,8 +140,9 @@ TEST(PanelOptionsTest, ReadsTheSequenceOptions) {
 
 TEST(PanelOptionsTest, UsageNamesEveryOption) {
     const QString usage = PanelUsage();
-    for (const char* option : {"--port", "--simulate", "--connect", "--trend", "--record",
-                               "--sequence", "--run", "--exit-after-run", "--version", "--help"}) {
+    for (const char* option :
+         {"--port", "--simulate", "--connect", "--trend", "--record", "--sequence", "--run",
+          "--exit-after-run", "--big", "--version", "--help"}) {
         EXPECT_TRUE(usage.contains(option)) << option;
     }
 }

@@ -4,12 +4,14 @@
 // the Record button, the history shown again once the window is shown again or made anew.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QValueAxis>
 #include <QWheelEvent>
 #include <algorithm>
@@ -249,8 +251,8 @@ TEST_F(TrendWindowTest, CountersPanelShowsTotalsAndResets) {
 }
 
 TEST_F(TrendWindowTest, RecordButtonAsksAndShowsTheRecording) {
-    QPushButton* record = nullptr;
-    for (auto* button : window.findChildren<QPushButton*>()) {
+    QToolButton* record = nullptr;
+    for (auto* button : window.Home().findChildren<QToolButton*>()) {
         if (button->text() == "Record...") {
             record = button;
         }
@@ -269,6 +271,37 @@ TEST_F(TrendWindowTest, RecordButtonAsksAndShowsTheRecording) {
     EXPECT_TRUE(shown);
     window.showRecording(false, "/tmp/run.csv");
     EXPECT_EQ(record->text(), "Record...");
+}
+
+// Another feature's entry is one call: its button under its section's heading, named and
+// triggering as its action; the regulation shows beside the counters as given.
+TEST_F(TrendWindowTest, TakesAFeaturesEntryInOneCallAndShowsTheRegulation) {
+    auto headingShown = [this](const QString& text) {
+        for (auto* label : window.Home().findChildren<QLabel*>()) {
+            if (label->text() == text) {
+                return !label->isHidden();
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(headingShown("Guards")) << "a heading without entries";
+    QAction limits("Limits...");
+    int triggered = 0;
+    QObject::connect(&limits, &QAction::triggered, [&] { ++triggered; });
+    window.AddFeature(trend::FeatureSection::Guards, &limits);
+    QToolButton* button = window.Home().ButtonFor(&limits);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(headingShown("Guards"));
+    EXPECT_EQ(button->text(), "Limits...");
+    button->click();
+    EXPECT_EQ(triggered, 1);
+    limits.setText("Limits: 5 V, 1 A...");
+    EXPECT_EQ(button->text(), "Limits: 5 V, 1 A...");
+
+    for (const char* text : {"CV", "CC", ""}) {
+        window.ShowRegulation(QString::fromLatin1(text));
+        EXPECT_EQ(window.RegulationShown(), QString::fromLatin1(text));
+    }
 }
 
 TEST_F(TrendWindowTest, KeepsTheHistoryWhileClosedAndDrawsItWhenShownAgain) {
