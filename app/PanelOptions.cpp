@@ -108,6 +108,19 @@ PanelOptions ParsePanelOptions(const QStringList& arguments) {
                 options.error = "--listen: " + why;
                 return options;
             }
+        } else if (argument == "--metrics" || argument.startsWith("--metrics=")) {
+            const bool attached = argument.startsWith("--metrics=");
+            if (!attached && i + 1 >= arguments.size()) {
+                options.error = "--metrics needs a port or ADDRESS:PORT";
+                return options;
+            }
+            const QString value = attached ? argument.mid(10) : arguments[++i];
+            QString why;
+            options.metrics = remote::ParseListenAddress(value, &why);
+            if (!options.metrics) {
+                options.error = "--metrics: " + why;
+                return options;
+            }
         } else if (argument == "--allow" || argument.startsWith("--allow=")) {
             const bool attached = argument.startsWith("--allow=");
             if (!attached && i + 1 >= arguments.size()) {
@@ -151,8 +164,8 @@ PanelOptions ParsePanelOptions(const QStringList& arguments) {
             return options;
         }
     }
-    if (!options.allow.Empty() && !options.listen) {
-        options.error = "--allow needs --listen";
+    if (!options.allow.Empty() && !options.listen && !options.metrics) {
+        options.error = "--allow needs --listen or --metrics";
     } else if (options.run && options.sequenceFile.isEmpty()) {
         options.error = "--run needs --sequence FILE";
     } else if (options.exitAfterRun && !options.run) {
@@ -165,7 +178,8 @@ QString PanelUsage() {
     return QStringLiteral(
         "Usage: psu-panel [--port NAME] [--simulate] [--connect] [--trend] [--record FILE]\n"
         "                 [--listen [ADDRESS:]PORT [--allow CIDR]...]\n"
-        "                 [--sequence FILE [--run [--exit-after-run]]] [toolkit options]\n"
+        "                 [--sequence FILE [--run [--exit-after-run]]]\n"
+        "                 [--metrics [ADDRESS:]PORT] [toolkit options]\n"
         "\n"
         "Control panel for a programmable DC bench power supply on an RS-232 line.\n"
         "\n"
@@ -187,6 +201,7 @@ QString PanelUsage() {
         "                the loopback prints a warning.\n"
         "  --allow CIDR  let clients from this network in (192.168.1.0/24, 10.0.0.7);\n"
         "                repeatable. The loopback is always let in, nobody else without.\n"
+        "                It applies to --listen and --metrics alike.\n"
         "  --sequence FILE  open the sequence FILE (CSV) in the sequence window.\n"
         "  --run         start that sequence once the link is confirmed (with --connect).\n"
         "  --exit-after-run  end the program when the run ends, unattended: a hold\n"
@@ -194,6 +209,9 @@ QString PanelUsage() {
         "                Exit status: 0 completed, 3 aborted, 4 held by a protection\n"
         "                trip, 5 held by the link, 6 not started (refused by its\n"
         "                checks), 2 bad command line or sequence file.\n"
+        "  --metrics [ADDRESS:]PORT\n"
+        "                serve Prometheus metrics over HTTP at /metrics (9100-9999 is\n"
+        "                the usual range). Without an address it binds the loopback only.\n"
         "  --version     print the program's version and exit.\n"
         "  -h, --help    show this text and exit.\n"
         "\n"

@@ -1,7 +1,7 @@
 #pragma once
 // The panel's command line: --help, --version, --port NAME, --simulate, --connect, --trend,
 // --record FILE, --listen [ADDRESS:]PORT, --allow CIDR, --sequence FILE, --run,
-// --exit-after-run.
+// --exit-after-run, --metrics [ADDRESS:]PORT.
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +22,8 @@ struct PanelOptions {
     QString sequenceFile;       // open this sequence in the sequence window, when given
     bool run = false;           // start the sequence once the link is confirmed
     bool exitAfterRun = false;  // end the program when the run ends, its outcome the status
-    QString error;              // set when the command line could not be read
+    std::optional<remote::ListenAddress> metrics;  // serve Prometheus metrics here
+    QString error;                                 // set when the command line could not be read
 };
 
 PanelOptions ParsePanelOptions(const QStringList& arguments);

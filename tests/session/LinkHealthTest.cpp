@@ -118,12 +118,12 @@ TEST(LinkHealthTest, TotalsRiseAcrossSessionsAndCountOnlyWhatASessionRead) {
         LinkTotals totals;  // replies, unreadable, lateDropped, losses
     };
     const Case cases[] = {
-        {"GNUF", {0, 0, 0, 0}},           // no session: nothing counts
-        {"SNGUFD", {4, 2, 1, 0}},         // foreign bytes and an unparsed reply are unreadable
-        {"SNLNDLL", {1, 0, 0, 1}},        // one loss however often the line goes; then nothing
-        {"SNLSNLSE", {2, 0, 0, 2}},       // a reconnect carries the counts on
-        {"SFFFXTTT", {3, 3, 0, 0}},       // thrown-away data and silence are no replies
-        {"SNESNDD", {2, 0, 2, 0}},        // a disconnect does not reset them
+        {"GNUF", {0, 0, 0, 0}},      // no session: nothing counts
+        {"SNGUFD", {4, 2, 1, 0}},    // foreign bytes and an unparsed reply are unreadable
+        {"SNLNDLL", {1, 0, 0, 1}},   // one loss however often the line goes; then nothing
+        {"SNLSNLSE", {2, 0, 0, 2}},  // a reconnect carries the counts on
+        {"SFFFXTTT", {3, 3, 0, 0}},  // thrown-away data and silence are no replies
+        {"SNESNDD", {2, 0, 2, 0}},   // a disconnect does not reset them
     };
     for (const Case& c : cases) {
         LinkHealth health;
