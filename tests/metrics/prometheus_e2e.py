@@ -112,10 +112,12 @@ def main():
             children.append(bench["sim"])
             wait_for(f"the simulator's link {link}", lambda: os.path.exists(link))
             bench["metrics"], bench["scpi"] = free_port(), free_port()
-            children.append(subprocess.Popen(
-                [panel, "-platform", "offscreen", "--port", link, "--connect",
-                 "--listen", f"127.0.0.1:{bench['scpi']}",
-                 "--metrics", f"127.0.0.1:{bench['metrics']}"], env=env))
+            bench["log"] = os.path.join(work, name + ".log")
+            with open(bench["log"], "w") as log:
+                children.append(subprocess.Popen(
+                    [panel, "-platform", "offscreen", "--port", link, "--connect",
+                     "--listen", f"127.0.0.1:{bench['scpi']}",
+                     "--metrics", f"127.0.0.1:{bench['metrics']}"], env=env, stderr=log))
         web = free_port()
         config = os.path.join(work, "prometheus.yml")
         with open(config, "w") as f:
@@ -162,6 +164,13 @@ def main():
         if server.values('psu_link_state{state="lost"}').get("cv") != 1.0:
             raise AssertionError("the pulled bench's link state is not lost")
         print("after the pull:", server.values("psu_link_up"))
+        # Without a window, the panel said so on standard error, with its port.
+        with open(benches["cv"]["log"]) as log:
+            lines = log.read().splitlines()
+        link = os.path.join(work, "cv")
+        for wanted in (f"psu-panel: {link}: link live", f"psu-panel: {link}: link lost: "):
+            if not any(line.startswith(wanted) for line in lines):
+                raise AssertionError(f"no line {wanted!r} on standard error: {lines}")
         return 0
     finally:
         for child in reversed(children):
