@@ -39,6 +39,7 @@ std::vector<std::string> ServerOptions(const remote::ListenAddress& where,
         "listening_ports",    (host + ':' + QString::number(where.port)).toStdString(),
         "num_threads",        std::to_string(kWorkerThreads),
         "request_timeout_ms", std::to_string(kRequestTimeoutMs),
+        "max_request_size",   std::to_string(kMaxRequestBytes),
         "enable_keep_alive",  "no",
     };
     if (where.addressGiven && !where.address.isLoopback()) {

@@ -23,6 +23,8 @@ namespace metrics {
 // How long a client may take to send its request, and the workers that serve requests.
 inline constexpr int kRequestTimeoutMs = 3000;
 inline constexpr int kWorkerThreads = 4;
+// The largest request the server reads: a scrape's is a few hundred bytes.
+inline constexpr int kMaxRequestBytes = 16384;
 
 // The embedded server's options for this address and these clients: its listening port,
 // workers, time-outs and access list.

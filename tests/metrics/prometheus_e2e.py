@@ -8,7 +8,9 @@ that bench's link-up series goes 0 and its voltage gets no new sample while the 
 goes on. Exit 0 on success, 77 when prometheus is not installed (reported skipped), 1 on a
 failure.
 
-Usage: prometheus_e2e.py PSU_PANEL PSU_SIM"""
+The dashboard's queries (docs/grafana) run on the same server and must answer with data.
+
+Usage: prometheus_e2e.py PSU_PANEL PSU_SIM DASHBOARD_JSON"""
 
 import json
 import os
@@ -99,7 +101,7 @@ def main():
     if not os.access(PROMETHEUS, os.X_OK):
         print("skipped: Debian's prometheus is not installed; scripts/setup installs it")
         return SKIP
-    panel, simulator = sys.argv[1], sys.argv[2]
+    panel, simulator, dashboard = sys.argv[1], sys.argv[2], sys.argv[3]
     work = tempfile.mkdtemp(prefix="psu-prometheus-")
     children = []
     try:
@@ -147,6 +149,13 @@ def main():
                 print(http_get(f"http://127.0.0.1:{bench['metrics']}/metrics"))
             raise
         print("voltages:", server.values("psu_voltage_volts"))
+        with open(dashboard) as f:
+            panels = json.load(f)["panels"]
+        for shown in panels:
+            for target in shown["targets"]:
+                expression = target["expr"].replace("$bench", ".*")
+                if not server.query(expression):
+                    raise AssertionError(f"dashboard panel {shown['title']!r}: no data")
 
         # Pull the line of the CV bench: its simulator goes, and its pseudo-terminal with it.
         benches["cv"]["sim"].send_signal(signal.SIGTERM)
