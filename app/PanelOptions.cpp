@@ -58,6 +58,20 @@ const ToolkitOption* FindToolkitOption(const QString& argument, bool* valueAttac
     return nullptr;
 }
 
+// The options that take a listening address ("--listen 5025", "--metrics=0.0.0.0:9101"):
+// where each goes, or null for any other argument.
+using AddressField = std::optional<remote::ListenAddress> PanelOptions::*;
+AddressField AddressOption(const QString& argument) {
+    const QString name = argument.section('=', 0, 0);
+    if (name == QLatin1String("--listen")) {
+        return &PanelOptions::listen;
+    }
+    if (name == QLatin1String("--metrics")) {
+        return &PanelOptions::metrics;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 PanelOptions ParsePanelOptions(const QStringList& arguments) {
@@ -95,30 +109,18 @@ PanelOptions ParsePanelOptions(const QStringList& arguments) {
                 options.error = "--record needs a file name";
                 return options;
             }
-        } else if (argument == "--listen" || argument.startsWith("--listen=")) {
-            const bool attached = argument.startsWith("--listen=");
+        } else if (const auto where = AddressOption(argument); where != nullptr) {
+            const QString name = argument.section('=', 0, 0);
+            const bool attached = argument.contains('=');
             if (!attached && i + 1 >= arguments.size()) {
-                options.error = "--listen needs a port or ADDRESS:PORT";
+                options.error = name + " needs a port or ADDRESS:PORT";
                 return options;
             }
-            const QString value = attached ? argument.mid(9) : arguments[++i];
+            const QString value = attached ? argument.section('=', 1) : arguments[++i];
             QString why;
-            options.listen = remote::ParseListenAddress(value, &why);
-            if (!options.listen) {
-                options.error = "--listen: " + why;
-                return options;
-            }
-        } else if (argument == "--metrics" || argument.startsWith("--metrics=")) {
-            const bool attached = argument.startsWith("--metrics=");
-            if (!attached && i + 1 >= arguments.size()) {
-                options.error = "--metrics needs a port or ADDRESS:PORT";
-                return options;
-            }
-            const QString value = attached ? argument.mid(10) : arguments[++i];
-            QString why;
-            options.metrics = remote::ParseListenAddress(value, &why);
-            if (!options.metrics) {
-                options.error = "--metrics: " + why;
+            options.*where = remote::ParseListenAddress(value, &why);
+            if (!(options.*where)) {
+                options.error = name + ": " + why;
                 return options;
             }
         } else if (argument == "--allow" || argument.startsWith("--allow=")) {

@@ -7,14 +7,10 @@
 
 #include <QAction>
 #include <QTimer>
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <thread>
-#include <vector>
 
 #include "app/PanelMetrics.h"
+#include "bench/ClientThreadTiming.h"
 #include "bench/HttpScrape.h"
 #include "bench/PanelOnSimulator.h"
 #include "session/SessionState.h"
@@ -22,44 +18,14 @@
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
-struct Figures {
-    double medianMs = 0;
-    double p99Ms = 0;
-    std::size_t count = 0;
-    std::size_t bytes = 0;
-};
-
-Figures Measure(quint16 port, std::size_t count) {
-    std::vector<double> times;
-    std::size_t bytes = 0;
-    std::atomic<bool> done{false};
-    std::thread client([&] {
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto sent = SteadyClock::now();
-            const std::string answer = bench::Scrape(port);
-            if (answer.empty()) {
-                break;
-            }
-            times.push_back(
-                std::chrono::duration<double, std::milli>(SteadyClock::now() - sent).count());
-            bytes = answer.size();
-        }
-        done = true;
+// Scrapes from a client on its own thread; bytes: the size of the last answer.
+bench::LatencyFigures Measure(quint16 port, std::size_t count, std::size_t* bytes) {
+    return bench::TimeOnClientThread(count, [port, bytes] {
+        return [port, bytes] {
+            *bytes = bench::Scrape(port).size();
+            return *bytes > 0;
+        };
     });
-    bench::RunUntil([&] { return done.load(); }, 600000, 5);
-    client.join();
-    Figures f;
-    f.count = times.size();
-    f.bytes = bytes;
-    if (times.empty()) {
-        return f;
-    }
-    std::sort(times.begin(), times.end());
-    f.medianMs = times[times.size() / 2];
-    f.p99Ms = times[std::min(times.size() - 1, times.size() * 99 / 100)];
-    return f;
 }
 
 }  // namespace
@@ -82,22 +48,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     constexpr std::size_t kScrapes = 2000;
-    const Figures idle = Measure(metrics->Port(), kScrapes);
+    std::size_t idleBytes = 0;
+    const bench::LatencyFigures idle = Measure(metrics->Port(), kScrapes, &idleBytes);
 
     QTimer::singleShot(0, Form1->act_connect, &QAction::trigger);
     if (!bench::RunUntil([] { return LinkConfirmed == 1; }, 60000)) {
         std::fprintf(stderr, "the panel did not connect\n");
         return 2;
     }
-    const Figures polling = Measure(metrics->Port(), kScrapes);
+    std::size_t pollingBytes = 0;
+    const bench::LatencyFigures polling = Measure(metrics->Port(), kScrapes, &pollingBytes);
     app.DestroyForms();
 
     std::printf("Scrape of /metrics over the loopback (a new connection each)\n");
     std::printf("%-34s %8s %8s %12s %12s\n", "panel", "scrapes", "bytes", "median ms",
                 "99th pct ms");
-    std::printf("%-34s %8zu %8zu %12.3f %12.3f\n", "idle (not connected)", idle.count, idle.bytes,
+    std::printf("%-34s %8zu %8zu %12.3f %12.3f\n", "idle (not connected)", idle.count, idleBytes,
                 idle.medianMs, idle.p99Ms);
     std::printf("%-34s %8zu %8zu %12.3f %12.3f\n", "connected, polling the instrument",
-                polling.count, polling.bytes, polling.medianMs, polling.p99Ms);
+                polling.count, pollingBytes, polling.medianMs, polling.p99Ms);
     return idle.count == kScrapes && polling.count == kScrapes ? 0 : 1;
 }

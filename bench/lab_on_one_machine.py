@@ -11,7 +11,6 @@ Usage: lab_on_one_machine.py PSU_PANEL PSU_SIM [PANELS [SECONDS]]"""
 import json
 import os
 import shutil
-import socket
 import statistics
 import subprocess
 import sys
@@ -20,14 +19,12 @@ import time
 import urllib.parse
 import urllib.request
 
+# The helpers shared with the other scripts that run whole panels.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
+from lab_processes import end_all, free_port  # noqa: E402
+
 PROMETHEUS = "/usr/bin/prometheus"
 TICKS = os.sysconf("SC_CLK_TCK")
-
-
-def free_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def cpu_seconds(pid):
@@ -124,14 +121,7 @@ def main():
         print(f"links up at the end: {up} of {count}")
         return 0 if up == count else 1
     finally:
-        for child in reversed(children):
-            if child.poll() is None:
-                child.terminate()
-        for child in children:
-            try:
-                child.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                child.kill()
+        end_all(children)
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -24,15 +24,13 @@ import time
 import urllib.parse
 import urllib.request
 
+# The helpers shared with the other scripts that run whole panels.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from lab_processes import end_all, free_port  # noqa: E402
+
 SKIP = 77
 PROMETHEUS = "/usr/bin/prometheus"
 LIMIT_S = 60  # the upper bound of every wait; each normally ends in seconds
-
-
-def free_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def wait_for(what, condition, limit=LIMIT_S):
@@ -182,14 +180,7 @@ def main():
                 raise AssertionError(f"no line {wanted!r} on standard error: {lines}")
         return 0
     finally:
-        for child in reversed(children):
-            if child.poll() is None:
-                child.terminate()
-        for child in children:
-            try:
-                child.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                child.kill()
+        end_all(children)
         shutil.rmtree(work, ignore_errors=True)
 
 
