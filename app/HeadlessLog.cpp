@@ -10,7 +10,7 @@
 
 namespace {
 
-QString OneLine(QString text) {
+QString OneLine(const QString& text) {
     return text.trimmed().replace(QLatin1Char('\n'), QStringLiteral(": "));
 }
 

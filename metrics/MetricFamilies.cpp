@@ -107,6 +107,7 @@ std::vector<MetricFamily> BuildFamilies(const MetricsSnapshot& snapshot) {
     out.Gauge("psu_link_up", "1 while the instrument's replies come in and can be read, else 0",
               live ? 1.0 : 0.0);
     std::vector<ClientMetric> states;
+    states.reserve(kLinkStates.size());
     for (const LinkState each : kLinkStates) {
         states.push_back(Sample(each == state.link ? 1 : 0, MetricType::Gauge,
                                 {{"state", std::string(LinkStateLabel(each))}}));
