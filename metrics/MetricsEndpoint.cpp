@@ -63,6 +63,15 @@ MetricsEndpoint::~MetricsEndpoint() {
 bool MetricsEndpoint::Start(const remote::ListenAddress& where, const remote::AllowList& allowed,
                             QString* error) {
     Stop();
+    // The embedded server binds and filters IPv4 only here: say so rather than fail to bind.
+    bool v6 = where.address.protocol() == QAbstractSocket::IPv6Protocol;
+    for (const auto& network : allowed.Networks()) {
+        v6 = v6 || network.first.protocol() == QAbstractSocket::IPv6Protocol;
+    }
+    if (v6) {
+        *error = QStringLiteral("the metrics endpoint takes IPv4 addresses and networks only");
+        return false;
+    }
     callbacks_ = std::make_unique<CivetCallbacks>();
     callbacks_->begin_request = RefuseOtherPaths;
     try {

@@ -105,6 +105,24 @@ TEST_F(MetricsEndpointTest, BadClientsAreClosedAndOthersStillServed) {
     EXPECT_EQ(Get(port_, "/metrics").status, 200);
 }
 
+TEST_F(MetricsEndpointTest, RefusesIpv6WithItsReason) {
+    remote::AllowList v6Network;
+    QString error;
+    ASSERT_TRUE(v6Network.Add("fd00::/64", &error));
+    const struct {
+        const char* address;
+        const remote::AllowList* allowed;
+    } cases[] = {{"::1", nullptr}, {"::", nullptr}, {"0.0.0.0", &v6Network}};
+    for (const auto& c : cases) {
+        error.clear();
+        EXPECT_FALSE(endpoint_.Start(
+            AnyPortOn(c.address), c.allowed != nullptr ? *c.allowed : remote::AllowList{}, &error))
+            << c.address;
+        EXPECT_TRUE(error.contains("IPv4")) << error.toStdString();
+        EXPECT_FALSE(endpoint_.Serving());
+    }
+}
+
 TEST(MetricsEndpointOptionsTest, AccessListOnlyBeyondTheLoopback) {
     remote::AllowList allowed;
     QString error;
