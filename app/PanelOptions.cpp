@@ -58,6 +58,20 @@ const ToolkitOption* FindToolkitOption(const QString& argument, bool* valueAttac
     return nullptr;
 }
 
+// The options that take a listening address ("--listen 5025", "--metrics=0.0.0.0:9101"):
+// where each goes, or null for any other argument.
+using AddressField = std::optional<remote::ListenAddress> PanelOptions::*;
+AddressField AddressOption(const QString& argument) {
+    const QString name = argument.section('=', 0, 0);
+    if (name == QLatin1String("--listen")) {
+        return &PanelOptions::listen;
+    }
+    if (name == QLatin1String("--metrics")) {
+        return &PanelOptions::metrics;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 PanelOptions ParsePanelOptions(const QStringList& arguments) {
@@ -95,17 +109,18 @@ PanelOptions ParsePanelOptions(const QStringList& arguments) {
                 options.error = "--record needs a file name";
                 return options;
             }
-        } else if (argument == "--listen" || argument.startsWith("--listen=")) {
-            const bool attached = argument.startsWith("--listen=");
+        } else if (const auto where = AddressOption(argument); where != nullptr) {
+            const QString name = argument.section('=', 0, 0);
+            const bool attached = argument.contains('=');
             if (!attached && i + 1 >= arguments.size()) {
-                options.error = "--listen needs a port or ADDRESS:PORT";
+                options.error = name + " needs a port or ADDRESS:PORT";
                 return options;
             }
-            const QString value = attached ? argument.mid(9) : arguments[++i];
+            const QString value = attached ? argument.section('=', 1) : arguments[++i];
             QString why;
-            options.listen = remote::ParseListenAddress(value, &why);
-            if (!options.listen) {
-                options.error = "--listen: " + why;
+            options.*where = remote::ParseListenAddress(value, &why);
+            if (!(options.*where)) {
+                options.error = name + ": " + why;
                 return options;
             }
         } else if (argument == "--allow" || argument.startsWith("--allow=")) {
@@ -153,8 +168,8 @@ PanelOptions ParsePanelOptions(const QStringList& arguments) {
             return options;
         }
     }
-    if (!options.allow.Empty() && !options.listen) {
-        options.error = "--allow needs --listen";
+    if (!options.allow.Empty() && !options.listen && !options.metrics) {
+        options.error = "--allow needs --listen or --metrics";
     } else if (options.run && options.sequenceFile.isEmpty()) {
         options.error = "--run needs --sequence FILE";
     } else if (options.exitAfterRun && !options.run) {
@@ -167,8 +182,8 @@ QString PanelUsage() {
     return QStringLiteral(
         "Usage: psu-panel [--port NAME] [--simulate] [--connect] [--trend] [--record FILE]\n"
         "                 [--listen [ADDRESS:]PORT [--allow CIDR]...]\n"
-        "                 [--sequence FILE [--run [--exit-after-run]]] [--big]\n"
-        "                 [toolkit options]\n"
+         "                 [--sequence FILE [--run [--exit-after-run]]] [--big]\n"
+         "                 [--metrics [ADDRESS:]PORT] [toolkit options]\n"
         "\n"
         "Control panel for a programmable DC bench power supply on an RS-232 line.\n"
         "\n"
@@ -190,6 +205,7 @@ QString PanelUsage() {
         "                the loopback prints a warning.\n"
         "  --allow CIDR  let clients from this network in (192.168.1.0/24, 10.0.0.7);\n"
         "                repeatable. The loopback is always let in, nobody else without.\n"
+        "                It applies to --listen and --metrics alike.\n"
         "  --sequence FILE  open the sequence FILE (CSV) in the sequence window.\n"
         "  --run         start that sequence once the link is confirmed (with --connect).\n"
         "  --exit-after-run  end the program when the run ends, unattended: a hold\n"
@@ -199,6 +215,9 @@ QString PanelUsage() {
         "                checks), 2 bad command line or sequence file.\n"
         "  --big         open the big read-out: voltage, current and power in digits\n"
         "                that grow with the window, to read across the bench.\n"
+        "  --metrics [ADDRESS:]PORT\n"
+        "                serve Prometheus metrics over HTTP at /metrics (9100-9999 is\n"
+        "                the usual range). Without an address it binds the loopback only.\n"
         "  --version     print the program's version and exit.\n"
         "  -h, --help    show this text and exit.\n"
         "\n"

@@ -1,7 +1,7 @@
 #pragma once
 // The panel's command line: --help, --version, --port NAME, --simulate, --connect, --trend,
 // --record FILE, --listen [ADDRESS:]PORT, --allow CIDR, --sequence FILE, --run,
-// --exit-after-run, --big.
+// --exit-after-run, --big, --metrics [ADDRESS:]PORT.
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +23,7 @@ struct PanelOptions {
     bool run = false;           // start the sequence once the link is confirmed
     bool exitAfterRun = false;  // end the program when the run ends, its outcome the status
     bool big = false;           // open the big read-out at start-up
+    std::optional<remote::ListenAddress> metrics;  // serve Prometheus metrics here
     QString error;              // set when the command line could not be read
 };
 

@@ -1,6 +1,7 @@
 // psu-panel: the control panel's entry point.
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTimer>
 #include <csignal>
@@ -8,7 +9,9 @@
 #include <memory>
 
 #include "ProgramInfo.h"
+#include "app/HeadlessLog.h"
 #include "app/PanelHistory.h"
+#include "app/PanelMetrics.h"
 #include "app/PanelOptions.h"
 #include "app/PanelSequencer.h"
 #include "app/Startup.h"
@@ -61,10 +64,23 @@ int main(int argc, char** argv) {
             }
         }
         CreateWindows(app, port, simulatedPort);
+        if (ShowsNoWindow(QGuiApplication::platformName())) {
+            LogToStandardError(app, *Form1);
+        }
         if (options.listen) {
             QString error;
             if (!Form1->Remote().Listen(*options.listen, options.allow, &error)) {
                 std::fprintf(stderr, "psu-panel: cannot open the SCPI port: %s\n",
+                             error.toLocal8Bit().constData());
+                QTimer::singleShot(0, &app, [] { QCoreApplication::exit(1); });
+                return;
+            }
+        }
+        if (options.metrics) {
+            auto* endpoint = new PanelMetrics(*Form1);  // child of the main window
+            QString error;
+            if (!endpoint->Start(*options.metrics, options.allow, &error)) {
+                std::fprintf(stderr, "psu-panel: cannot open the metrics endpoint: %s\n",
                              error.toLocal8Bit().constData());
                 QTimer::singleShot(0, &app, [] { QCoreApplication::exit(1); });
                 return;

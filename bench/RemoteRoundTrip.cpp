@@ -6,13 +6,10 @@
 
 #include <QAction>
 #include <QTimer>
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <thread>
-#include <vector>
+#include <memory>
 
+#include "bench/ClientThreadTiming.h"
 #include "bench/PanelOnSimulator.h"
 #include "bench/ScpiSocketClient.h"
 #include "remote/RemotePort.h"
@@ -21,43 +18,14 @@
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
-struct Figures {
-    double medianMs = 0;
-    double p99Ms = 0;
-    std::size_t count = 0;
-};
-
-// Runs the event loop while a client thread makes count round trips.
-Figures Measure(quint16 port, std::size_t count) {
-    std::vector<double> times;
-    std::atomic<bool> done{false};
-    std::thread client([&] {
-        bench::ScpiSocketClient socket(port);
-        if (socket.Connected()) {
-            for (std::size_t i = 0; i < count; ++i) {
-                const auto sent = SteadyClock::now();
-                if (!socket.Send(":OUTP?\n") || socket.ReadLine().empty()) {
-                    break;
-                }
-                times.push_back(
-                    std::chrono::duration<double, std::milli>(SteadyClock::now() - sent).count());
-            }
-        }
-        done = true;
+// Round trips of ":OUTP?" from a client on its own thread.
+bench::LatencyFigures Measure(quint16 port, std::size_t count) {
+    return bench::TimeOnClientThread(count, [port] {
+        auto socket = std::make_shared<bench::ScpiSocketClient>(port);
+        return [socket] {
+            return socket->Connected() && socket->Send(":OUTP?\n") && !socket->ReadLine().empty();
+        };
     });
-    bench::RunUntil([&] { return done.load(); }, 600000, 5);
-    client.join();
-    Figures f;
-    f.count = times.size();
-    if (times.empty()) {
-        return f;
-    }
-    std::sort(times.begin(), times.end());
-    f.medianMs = times[times.size() / 2];
-    f.p99Ms = times[std::min(times.size() - 1, times.size() * 99 / 100)];
-    return f;
 }
 
 }  // namespace
@@ -78,13 +46,13 @@ int main(int argc, char** argv) {
     }
     const quint16 listening = Form1->Remote().Port();
 
-    const Figures idle = Measure(listening, 5000);
+    const bench::LatencyFigures idle = Measure(listening, 5000);
     QTimer::singleShot(0, Form1->act_connect, &QAction::trigger);
     if (!bench::RunUntil([] { return LinkConfirmed == 1; }, 60000)) {
         std::fprintf(stderr, "the panel did not connect\n");
         return 2;
     }
-    const Figures polling = Measure(listening, 300);
+    const bench::LatencyFigures polling = Measure(listening, 300);
     app.DestroyForms();
 
     std::printf("Round trip of \":OUTP?\" through the automation port over the loopback\n");

@@ -11,7 +11,9 @@
 // baseline for the clients' run. Without it the machine idles between the panel's lines and
 // every wake-up from idle costs a little more than on a busy machine, so the clients' run,
 // which keeps the cores awake, measures faster than a plain one for reasons that are not the
-// panel's. --poll-commands N polls N commands (60).
+// panel's. With --metrics-scrapes a client on its own
+// thread scrapes the metrics endpoint every 100 ms, as a monitoring server would, and the
+// main thread's CPU share is printed the same way. --poll-commands N polls N commands (60).
 //
 // Least gap after a line, from what the program waits (its own pauses) and what it must
 // wait for (the instrument's answer, then the reader's interval time-out):
@@ -36,8 +38,10 @@
 #include <vector>
 
 #include "app/PanelHistory.h"
+#include "app/PanelMetrics.h"
 #include "app/TApplication.h"
 #include "app/Unit1.h"
+#include "bench/HttpScrape.h"
 #include "bench/PanelOnSimulator.h"
 #include "bench/ScpiSocketClient.h"
 #include "platform/Clock.h"
@@ -194,6 +198,45 @@ class BackgroundLoad {
     std::atomic<bool> stop_{false};
 };
 
+// A monitoring server's scrapes of the metrics endpoint, one every 100 ms, on their own
+// thread.
+class MetricsScrapes {
+  public:
+    static constexpr int kIntervalMs = 100;
+
+    explicit MetricsScrapes(quint16 port) : thread_([this, port] { Run(port); }) {}
+    ~MetricsScrapes() { Stop(); }
+    MetricsScrapes(const MetricsScrapes&) = delete;
+    MetricsScrapes& operator=(const MetricsScrapes&) = delete;
+
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    long Scrapes() const { return scrapes_; }
+    long Failed() const { return failed_; }
+
+  private:
+    void Run(quint16 port) {
+        auto next = std::chrono::steady_clock::now();
+        while (!stop_) {
+            ++(bench::Scrape(port).empty() ? failed_ : scrapes_);
+            next += std::chrono::milliseconds(kIntervalMs);
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                next - std::chrono::steady_clock::now());
+            if (left.count() > 0) {
+                platform::Sleep(static_cast<std::uint32_t>(left.count()));
+            }
+        }
+    }
+
+    std::atomic<bool> stop_{false};
+    std::atomic<long> scrapes_{0};
+    std::atomic<long> failed_{0};
+    std::thread thread_;
+
 struct Totals {
     int count = 0;
     double measuredMs = 0;
@@ -221,6 +264,7 @@ int main(int argc, char** argv) {
         at >= 0 && at + 1 < app.arguments().size()) {
         pollCommands = app.arguments()[at + 1].toULong();
     }
+    const bool withScrapes = app.arguments().contains(QStringLiteral("--metrics-scrapes"));
     std::unique_ptr<RemoteClients> clients;
     std::unique_ptr<BackgroundLoad> backgroundLoad;
     if (withBackgroundLoad) {
@@ -233,6 +277,19 @@ int main(int argc, char** argv) {
             return 2;
         }
         clients = std::make_unique<RemoteClients>(Form1->Remote().Port());
+    }
+    std::unique_ptr<MetricsScrapes> scrapes;
+    if (withScrapes) {
+        auto* metrics = new PanelMetrics(*Form1);  // child of the main window
+        remote::ListenAddress where;
+        where.port = 0;  // any free port
+        QString metricsError;
+        if (!metrics->Start(where, {}, &metricsError)) {
+            std::fprintf(stderr, "cannot serve metrics: %s\n",
+                         metricsError.toLocal8Bit().constData());
+            return 2;
+        }
+        scrapes = std::make_unique<MetricsScrapes>(metrics->Port());
     }
     const auto started = std::chrono::steady_clock::now();
     const double startedCpuMs = ThreadCpuMs();
@@ -262,6 +319,9 @@ int main(int argc, char** argv) {
             .count();
     if (clients) {
         clients->Stop();
+    }
+    if (scrapes) {
+        scrapes->Stop();
     }
     backgroundLoad.reset();
     Form1->cm1->StopComm();
@@ -308,16 +368,21 @@ int main(int argc, char** argv) {
     }
 
     std::printf(
-        "Wire timing at %u baud, read interval %.0f ms: %zu sync + %zu poll commands%s%s%s\n", baud,
+        "Wire timing at %u baud, read interval %.0f ms: %zu sync + %zu poll commands%s%s%s%s\n", baud,
         readIntervalMs, kSyncCommandCount, pollCommands,
         withHistory ? ", trend window open and recording" : "",
         withClients ? ", four SCPI clients asking 100 times a second each" : "",
-        withBackgroundLoad ? ", four threads asking an echo 100 times a second each" : "");
+        withBackgroundLoad ? ", four threads asking an echo 100 times a second each" : "",
+        withScrapes ? ", a metrics scrape every 100 ms" : "");
     std::printf("main thread CPU: %.0f ms in %.0f ms, %.2f %% of a core\n", cpuMs, wallMs,
                 100.0 * cpuMs / wallMs);
     if (clients) {
         std::printf("SCPI clients: %ld queries sent, %ld answered\n", clients->Sent(),
                     clients->Answered());
+    }
+    if (scrapes) {
+        std::printf("metrics scrapes: %ld answered, %ld failed\n", scrapes->Scrapes(),
+                    scrapes->Failed());
     }
     std::printf("%-20s %5s %14s %14s %8s %12s\n", "after line", "gaps", "measured ms", "least ms",
                 "ratio", "min slack ms");

@@ -29,6 +29,8 @@ class AllowList {
     bool Add(const QString& cidr, QString* error);
     bool Allows(const QHostAddress& peer) const;
     bool Empty() const { return networks_.isEmpty(); }
+    // The networks added, each an address and its prefix length.
+    const QList<QPair<QHostAddress, int>>& Networks() const { return networks_; }
 
   private:
     QList<QPair<QHostAddress, int>> networks_;

@@ -36,7 +36,9 @@ void LinkHealth::ReplyReceived(std::string_view reply, ReplyReading reading) {
     unansweredCommands_ = 0;
     const bool foreign = HoldsForeignBytes(reply);
     const bool unreadable = reading == ReplyReading::Unreadable;
+    ++totals_.replies;
     if (foreign || unreadable) {
+        ++totals_.unreadable;
         // Counted over the present run of unreadable replies: one readable reply ends it.
         foreignByteReplies_ += foreign ? 1 : 0;
         unreadableReplies_ += unreadable ? 1 : 0;
@@ -56,6 +58,7 @@ void LinkHealth::LateReplyDropped() {
     // The instrument does answer, only too late for the command it answers.
     unansweredCommands_ = 0;
     ++lateReplies_;
+    ++totals_.lateDropped;
     Reassess();
 }
 
@@ -84,9 +87,10 @@ void LinkHealth::CommandUnanswered() {
 }
 
 void LinkHealth::LineLost() {
-    if (state_ == LinkState::Disconnected) {
+    if (state_ == LinkState::Disconnected || state_ == LinkState::Lost) {
         return;
     }
+    ++totals_.losses;
     Enter(LinkState::Lost);
 }
 

@@ -40,6 +40,14 @@ inline constexpr int kLateRepliesForLate = 2;
 // what a receiver set to the wrong rate or frame makes of the instrument's answers.
 bool HoldsForeignBytes(std::string_view reply);
 
+// What the link carried since the program started, over every session: counts only rise.
+struct LinkTotals {
+    std::uint64_t replies = 0;      // every reply read while a session ran
+    std::uint64_t unreadable = 0;   // of those, not in the form expected or with foreign bytes
+    std::uint64_t lateDropped = 0;  // replies that came after the next command, dropped
+    std::uint64_t losses = 0;       // times the line was lost
+};
+
 class LinkHealth {
   public:
     // Called after every change of state, with the new state.
@@ -71,6 +79,8 @@ class LinkHealth {
     // Milliseconds from the last readable reply to now (platform clock), if there was one.
     std::optional<std::uint32_t> MsSinceLastGoodReply() const;
 
+    const LinkTotals& Totals() const { return totals_; }
+
   private:
     void Reassess();
     void Enter(LinkState state);
@@ -82,4 +92,5 @@ class LinkHealth {
     std::uint64_t discardedReceivesSeen_ = 0;
     int foreignByteReplies_ = 0;
     std::optional<std::uint32_t> lastGoodReplyTick_;
+    LinkTotals totals_;
 };

@@ -221,3 +221,32 @@ TEST(PanelOptionsTest, ReadsTheListenAndAllowOptions) {
     EXPECT_TRUE(open.allow.Allows(QHostAddress("192.168.1.20")));
     EXPECT_FALSE(open.allow.Allows(QHostAddress("192.168.2.20")));
 }
+
+// The metrics endpoint: read as --listen is; --allow serves either.
+TEST(PanelOptionsTest, ReadsTheMetricsOption) {
+    struct Case {
+        QStringList line;
+        quint16 port;  // 0: no endpoint
+        bool addressGiven;
+        bool error;
+    };
+    const Case cases[] = {
+        {{"psu-panel", "--metrics", "9101"}, 9101, false, false},
+        {{"psu-panel", "--metrics=0.0.0.0:9102", "--allow", "10.0.0.0/8"}, 9102, true, false},
+        {{"psu-panel", "--metrics", "[::1]:9103"}, 9103, true, false},
+        {{"psu-panel", "--metrics"}, 0, false, true},
+        {{"psu-panel", "--metrics", "host:9101"}, 0, false, true},
+        {{"psu-panel", "--metrics", "0"}, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        const PanelOptions options = ParsePanelOptions(c.line);
+        const std::string line = c.line.join(' ').toStdString();
+        EXPECT_EQ(!options.error.isEmpty(), c.error) << line;
+        EXPECT_EQ(options.metrics.has_value(), c.port != 0) << line;
+        if (options.metrics) {
+            EXPECT_EQ(options.metrics->port, c.port) << line;
+            EXPECT_EQ(options.metrics->addressGiven, c.addressGiven) << line;
+        }
+        EXPECT_FALSE(options.listen.has_value()) << line;
+    }
+}

@@ -112,6 +112,30 @@ TEST_P(LinkHealthTransitionTest, EntersExactlyTheseStates) {
 INSTANTIATE_TEST_SUITE_P(Events, LinkHealthTransitionTest, ::testing::ValuesIn(kTransitions),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LinkHealthTest, TotalsRiseAcrossSessionsAndCountOnlyWhatASessionRead) {
+    struct Case {
+        const char* events;
+        LinkTotals totals;  // replies, unreadable, lateDropped, losses
+    };
+    const Case cases[] = {
+        {"GNUF", {0, 0, 0, 0}},      // no session: nothing counts
+        {"SNGUFD", {4, 2, 1, 0}},    // foreign bytes and an unparsed reply are unreadable
+        {"SNLNDLL", {1, 0, 0, 1}},   // one loss however often the line goes; then nothing
+        {"SNLSNLSE", {2, 0, 0, 2}},  // a reconnect carries the counts on
+        {"SFFFXTTT", {3, 3, 0, 0}},  // thrown-away data and silence are no replies
+        {"SNESNDD", {2, 0, 2, 0}},   // a disconnect does not reset them
+    };
+    for (const Case& c : cases) {
+        LinkHealth health;
+        Play(health, c.events);
+        const LinkTotals& got = health.Totals();
+        EXPECT_EQ(got.replies, c.totals.replies) << c.events;
+        EXPECT_EQ(got.unreadable, c.totals.unreadable) << c.events;
+        EXPECT_EQ(got.lateDropped, c.totals.lateDropped) << c.events;
+        EXPECT_EQ(got.losses, c.totals.losses) << c.events;
+    }
+}
+
 TEST(LinkHealthTest, ARiseInTheComponentsDiscardCountIsOneUnreadableReply) {
     LinkHealth health;
     health.SessionStarted();
