@@ -81,6 +81,15 @@ double PauseAfterLineMs(const CommandRow& row, std::uint32_t baud) {
     }
 }
 
+// Paces a client's loop: sleeps what is left until next, nothing when it is already past.
+void SleepUntil(std::chrono::steady_clock::time_point next) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        next - std::chrono::steady_clock::now());
+    if (left.count() > 0) {
+        platform::Sleep(static_cast<std::uint32_t>(left.count()));
+    }
+}
+
 double ThreadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -121,11 +130,7 @@ class RemoteClients {
             }
             answered_ += client.TakeAvailableLines();
             next += std::chrono::milliseconds(kQueryIntervalMs);
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                next - std::chrono::steady_clock::now());
-            if (left.count() > 0) {
-                platform::Sleep(static_cast<std::uint32_t>(left.count()));
-            }
+            SleepUntil(next);
         }
         answered_ += client.TakeAvailableLines();
     }
@@ -185,11 +190,7 @@ class BackgroundLoad {
                 return;
             }
             next += std::chrono::milliseconds(kQueryIntervalMs);
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                next - std::chrono::steady_clock::now());
-            if (left.count() > 0) {
-                platform::Sleep(static_cast<std::uint32_t>(left.count()));
-            }
+            SleepUntil(next);
         }
     }
 
@@ -224,11 +225,7 @@ class MetricsScrapes {
         while (!stop_) {
             ++(bench::Scrape(port).empty() ? failed_ : scrapes_);
             next += std::chrono::milliseconds(kIntervalMs);
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                next - std::chrono::steady_clock::now());
-            if (left.count() > 0) {
-                platform::Sleep(static_cast<std::uint32_t>(left.count()));
-            }
+            SleepUntil(next);
         }
     }
 
@@ -236,6 +233,7 @@ class MetricsScrapes {
     std::atomic<long> scrapes_{0};
     std::atomic<long> failed_{0};
     std::thread thread_;
+};
 
 struct Totals {
     int count = 0;
@@ -368,8 +366,8 @@ int main(int argc, char** argv) {
     }
 
     std::printf(
-        "Wire timing at %u baud, read interval %.0f ms: %zu sync + %zu poll commands%s%s%s%s\n", baud,
-        readIntervalMs, kSyncCommandCount, pollCommands,
+        "Wire timing at %u baud, read interval %.0f ms: %zu sync + %zu poll commands%s%s%s%s\n",
+        baud, readIntervalMs, kSyncCommandCount, pollCommands,
         withHistory ? ", trend window open and recording" : "",
         withClients ? ", four SCPI clients asking 100 times a second each" : "",
         withBackgroundLoad ? ", four threads asking an echo 100 times a second each" : "",
