@@ -182,8 +182,8 @@ QString PanelUsage() {
     return QStringLiteral(
         "Usage: psu-panel [--port NAME] [--simulate] [--connect] [--trend] [--record FILE]\n"
         "                 [--listen [ADDRESS:]PORT [--allow CIDR]...]\n"
-         "                 [--sequence FILE [--run [--exit-after-run]]] [--big]\n"
-         "                 [--metrics [ADDRESS:]PORT] [toolkit options]\n"
+        "                 [--sequence FILE [--run [--exit-after-run]]] [--big]\n"
+        "                 [--metrics [ADDRESS:]PORT] [toolkit options]\n"
         "\n"
         "Control panel for a programmable DC bench power supply on an RS-232 line.\n"
         "\n"

@@ -24,7 +24,7 @@ struct PanelOptions {
     bool exitAfterRun = false;  // end the program when the run ends, its outcome the status
     bool big = false;           // open the big read-out at start-up
     std::optional<remote::ListenAddress> metrics;  // serve Prometheus metrics here
-    QString error;              // set when the command line could not be read
+    QString error;                                 // set when the command line could not be read
 };
 
 PanelOptions ParsePanelOptions(const QStringList& arguments);
