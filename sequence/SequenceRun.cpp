@@ -75,7 +75,7 @@ SequenceRun::SequenceRun(Session& session, QObject* parent)
 SequenceRun::~SequenceRun() = default;
 
 CheckResult SequenceRun::Check(const Plan& plan) const {
-    return CheckPlan(plan, session_.State());
+    return CheckPlan(plan, session_.State(), session_.Limits());
 }
 
 bool SequenceRun::Start(const Plan& plan, bool unattended, QString* refusal) {
