@@ -8,6 +8,7 @@
 
 #include "app/About.h"
 #include "app/LinkSupervision.h"
+#include "app/PanelGuards.h"
 #include "app/PanelHistory.h"
 #include "app/PanelSequencer.h"
 #include "app/TApplication.h"
@@ -56,6 +57,7 @@ void TForm1::FillControls() {
     controls_.indicatorLighting = &linkSupervision_->Lighting();
     history_ = new PanelHistory(session_->Samples(), *stat1, this);
     remote_ = new remote::RemotePort(*session_, *stat1, this);
+    guards_ = new PanelGuards(*session_, *history_, *stat1, this);
 }
 
 samples::SamplePublisher& TForm1::Samples() const {
@@ -110,7 +112,12 @@ void TForm1::BindHandlers() {
 }
 
 void TForm1::BindOperatorControls() {
-    OnAction(act_cmd_vol_change, [this] { controls::act_cmd_vol_change(controls_); });
+    // A setting beyond the board's limits is not queued; the message says why.
+    OnAction(act_cmd_vol_change, [this] {
+        if (const QString refusal = controls::act_cmd_vol_change(controls_); !refusal.isEmpty()) {
+            guards_->ShowRefusal(refusal);
+        }
+    });
     OnAction(act_cmd_ovp_en, [this] { controls::act_cmd_ovp_en(controls_); });
     OnAction(act_cmd_ocp_en, [this] { controls::act_cmd_ocp_en(controls_); });
     OnAction(act_cmd_ovp_v, [this] { controls::act_cmd_ovp_v(controls_); });
@@ -146,8 +153,11 @@ void TForm1::BindOperatorControls() {
     connect(SpeedButton4, &QToolButton::clicked, act_cmd_ocp_i, &QAction::trigger);
     QToolButton* presets[8] = {btn3, btn4, btn5, btn6, btn7, btn8, btn9, btn10};
     for (int i = 0; i < 8; ++i) {
-        connect(presets[i], &QToolButton::clicked, this,
-                [this, i] { controls::PresetClick(controls_, i); });
+        connect(presets[i], &QToolButton::clicked, this, [this, i] {
+            if (const QString refusal = controls::PresetClick(controls_, i); !refusal.isEmpty()) {
+                guards_->ShowRefusal(refusal);
+            }
+        });
     }
     for (TFlatSpinEditFloat* edit : {edt1, edt2, edt3, edt4}) {
         edit->OnKeyPress = [](TFlatSpinEditFloat* sender, char& key) {

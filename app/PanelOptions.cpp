@@ -1,6 +1,7 @@
 #include "app/PanelOptions.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 namespace {
@@ -56,6 +57,36 @@ const ToolkitOption* FindToolkitOption(const QString& argument, bool* valueAttac
         }
     }
     return nullptr;
+}
+
+// The value of "--name VALUE" or "--name=VALUE" at arguments[*i]; nullopt when the argument
+// is another option, or with error set when the value is missing.
+std::optional<QString> OptionValue(const QStringList& arguments, int* i, const QString& name,
+                                   QString* error) {
+    const QString& argument = arguments[*i];
+    if (argument.startsWith(name + QLatin1Char('='))) {
+        return argument.mid(name.size() + 1);
+    }
+    if (argument != name) {
+        return std::nullopt;
+    }
+    if (*i + 1 >= arguments.size()) {
+        *error = name + QStringLiteral(" needs a value");
+        return QString();
+    }
+    return arguments[++*i];
+}
+
+// A limit for the board: a number above 0, with a point for decimals.
+std::optional<double> LimitValue(const QString& text, const QString& name, const char* unit,
+                                 QString* error) {
+    bool isNumber = false;
+    const double value = text.toDouble(&isNumber);
+    if (!isNumber || !(value > 0) || !std::isfinite(value)) {
+        *error = QStringLiteral("%1 needs a number above 0 (%2)").arg(name, QLatin1String(unit));
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace
@@ -138,6 +169,32 @@ PanelOptions ParsePanelOptions(const QStringList& arguments) {
             options.run = true;
         } else if (argument == "--exit-after-run") {
             options.exitAfterRun = true;
+        } else if (const auto maxVoltage = OptionValue(
+                       arguments, &i, QStringLiteral("--max-voltage"), &options.error)) {
+            if (!options.error.isEmpty() ||
+                !(options.maxVoltage = LimitValue(*maxVoltage, QStringLiteral("--max-voltage"),
+                                                  "volts", &options.error))) {
+                return options;
+            }
+        } else if (const auto maxCurrent = OptionValue(
+                       arguments, &i, QStringLiteral("--max-current"), &options.error)) {
+            if (!options.error.isEmpty() ||
+                !(options.maxCurrent = LimitValue(*maxCurrent, QStringLiteral("--max-current"),
+                                                  "amperes", &options.error))) {
+                return options;
+            }
+        } else if (const auto alarm =
+                       OptionValue(arguments, &i, QStringLiteral("--alarm"), &options.error)) {
+            if (!options.error.isEmpty()) {
+                return options;
+            }
+            QString why;
+            const std::optional<guards::AlarmRule> rule = guards::ParseAlarmRule(*alarm, &why);
+            if (!rule) {
+                options.error = QStringLiteral("--alarm: ") + why;
+                return options;
+            }
+            options.alarms.push_back(*rule);
         } else if (const ToolkitOption* toolkit = FindToolkitOption(argument, &valueAttached)) {
             if (toolkit->value != ToolkitValue::none && !valueAttached) {
                 if (i + 1 >= arguments.size()) {
@@ -165,7 +222,9 @@ QString PanelUsage() {
     return QStringLiteral(
         "Usage: psu-panel [--port NAME] [--simulate] [--connect] [--trend] [--record FILE]\n"
         "                 [--listen [ADDRESS:]PORT [--allow CIDR]...]\n"
-        "                 [--sequence FILE [--run [--exit-after-run]]] [toolkit options]\n"
+        "                 [--sequence FILE [--run [--exit-after-run]]]\n"
+        "                 [--max-voltage V] [--max-current A] [--alarm RULE]...\n"
+        "                 [toolkit options]\n"
         "\n"
         "Control panel for a programmable DC bench power supply on an RS-232 line.\n"
         "\n"
@@ -194,6 +253,14 @@ QString PanelUsage() {
         "                Exit status: 0 completed, 3 aborted, 4 held by a protection\n"
         "                trip, 5 held by the link, 6 not started (refused by its\n"
         "                checks), 2 bad command line or sequence file.\n"
+        "  --max-voltage V  the highest voltage for the board on the bench: a higher\n"
+        "                setpoint is refused, whoever asks (Set, presets, a sequence,\n"
+        "                a script). Also in the Limits dialog.\n"
+        "  --max-current A  the same for the current.\n"
+        "  --alarm RULE  an alarm on a measured value, raised when it holds on two\n"
+        "                polling cycles in a row: V, I or P, > or <, a threshold, and\n"
+        "                :off to switch the output off, e.g. --alarm 'I>0.4:off'.\n"
+        "                Repeatable. Also in the Alarms dialog.\n"
         "  --version     print the program's version and exit.\n"
         "  -h, --help    show this text and exit.\n"
         "\n"

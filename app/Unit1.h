@@ -32,6 +32,7 @@ class TiSevenSegmentAnalog;
 class TStateImage;
 class TStatusBar;
 class TToolImageButton;
+class PanelGuards;
 class PanelHistory;
 class PanelSequencer;
 class Session;
@@ -67,6 +68,8 @@ class TForm1 : public QWidget {
     remote::RemotePort& Remote() const { return *remote_; }
     // The sequence window and its run.
     PanelSequencer& Sequencer() const { return *sequencer_; }
+    // The board's limits, the alarms and the regulation mode.
+    PanelGuards& Guards() const { return *guards_; }
 
     // Non-visual components.
     TComm* cm1 = nullptr;
@@ -195,6 +198,7 @@ class TForm1 : public QWidget {
     PanelHistory* history_ = nullptr;             // child of this window
     remote::RemotePort* remote_ = nullptr;        // child of this window
     PanelSequencer* sequencer_ = nullptr;         // child of this window
+    PanelGuards* guards_ = nullptr;               // child of this window
     TForm2* about_ = nullptr;
     TForm3* portDialog_ = nullptr;
     TForm6* slotDialog_ = nullptr;

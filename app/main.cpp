@@ -8,14 +8,17 @@
 #include <memory>
 
 #include "ProgramInfo.h"
+#include "app/PanelGuards.h"
 #include "app/PanelHistory.h"
 #include "app/PanelOptions.h"
 #include "app/PanelSequencer.h"
 #include "app/Startup.h"
 #include "app/TApplication.h"
 #include "app/Unit1.h"
+#include "guards/AlarmWatch.h"
 #include "recording/RecordingController.h"
 #include "remote/RemotePort.h"
+#include "session/Session.h"
 #include "sim/SimulatedInstrument.h"
 
 int main(int argc, char** argv) {
@@ -61,6 +64,11 @@ int main(int argc, char** argv) {
             }
         }
         CreateWindows(app, port, simulatedPort);
+        // Before anything can be sent: the limits and alarms hold from the first setting on.
+        Form1->DeviceSession().SetLimits({options.maxVoltage, options.maxCurrent});
+        if (!options.alarms.empty()) {
+            Form1->Guards().Alarms().SetRules(options.alarms);
+        }
         if (options.listen) {
             QString error;
             if (!Form1->Remote().Listen(*options.listen, options.allow, &error)) {
