@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "guards/CycleWatch.h"
-#include "scpi/NumberText.h"
 #include "session/Session.h"
 
 namespace guards {
@@ -43,9 +42,9 @@ void AlarmWatch::Apply(const std::vector<AlarmEvent>& events) {
             continue;
         }
         const AlarmRule& rule = judge_.Rules()[event.alarm];
-        QString message =
-            QStringLiteral("Alarm %1: %2 %3 on two cycles in a row")
-                .arg(rule.Label(), NumberText(event.reading), QuantityUnit(rule.quantity));
+        QString message = QStringLiteral("Alarm %1: %2 %3 on two cycles in a row")
+                              .arg(rule.Label(), QString::number(event.reading, 'f', 3),
+                                   QuantityUnit(rule.quantity));
         if (rule.switchOff) {
             // Ahead of everything waiting: a queue of the operator's or a script's settings
             // must not delay it.

@@ -37,7 +37,7 @@ class AlarmWatch : public QObject {
     // The alarms or whether each is raised changed.
     void alarmsChanged();
     // An alarm was raised; label: its condition ("I>0.4"), message: one line for the
-    // operator, e.g. "Alarm I>0.4: 0.5 A on two cycles in a row; output switched off".
+    // operator, e.g. "Alarm I>0.4: 0.520 A on two cycles in a row; output switched off".
     void alarmRaised(const QString& label, const QString& message);
     // The link stopped being live while an alarm that switches the output off is set: it
     // cannot act until the link is back.
