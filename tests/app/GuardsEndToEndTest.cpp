@@ -27,6 +27,16 @@ QString ReadText(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// Whether a status-bar panel shows text.
+bool StatusShows(const QString& text) {
+    for (int i = 0; i < Form1->stat1->PanelCount(); ++i) {
+        if (Form1->stat1->PanelText(i) == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool HasMarker(const QString& note) {
     for (const history::Marker& marker : Form1->History().Model().Markers().Markers()) {
         if (marker.note == note.toStdString()) {
@@ -52,11 +62,13 @@ TEST_F(GuardsEndToEndTest, AnAlarmRaisedByALoadStepSwitchesTheOutputOffAndLeaves
     // A few cycles below the threshold raise nothing.
     ASSERT_TRUE(WaitFor([&] { return ReadText(path).count(QStringLiteral(",1,0,0,5,1,")) >= 2; }));
     EXPECT_FALSE(alarms.Statuses()[0].raised);
+    const int panels = Form1->stat1->PanelCount();
 
     instrument->setLoadOhms(10);  // the step: 0.5 A
     ASSERT_TRUE(WaitFor([this] { return !Settings().output; })) << "the output stayed on";
     EXPECT_TRUE(alarms.Statuses()[0].raised);
     EXPECT_TRUE(HasMarker(QStringLiteral("alarm I>0.4")));
+    EXPECT_TRUE(StatusShows(QStringLiteral("ALARM I>0.4")));
     ASSERT_NE(Form1->Guards().Message(), nullptr);
     EXPECT_TRUE(Form1->Guards().Message()->text().startsWith("Alarm I>0.4: 0.500 A"))
         << Form1->Guards().Message()->text().toStdString();
@@ -65,6 +77,8 @@ TEST_F(GuardsEndToEndTest, AnAlarmRaisedByALoadStepSwitchesTheOutputOffAndLeaves
     EXPECT_TRUE(alarms.Statuses()[0].raised);
     alarms.AcknowledgeAll();
     EXPECT_FALSE(alarms.Statuses()[0].raised);
+    EXPECT_FALSE(StatusShows(QStringLiteral("ALARM I>0.4")));
+    EXPECT_EQ(Form1->stat1->PanelCount(), panels + 1);  // kept, empty: no panel moves
 
     Form1->History().Recorder().Stop();
     const QString text = ReadText(path);

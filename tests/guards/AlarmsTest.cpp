@@ -3,6 +3,12 @@
 // of everything the queue holds.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <sstream>
 #include <string>
@@ -11,7 +17,9 @@
 #include "guards/AlarmJudge.h"
 #include "guards/AlarmRule.h"
 #include "guards/AlarmWatch.h"
+#include "guards/AlarmsDialog.h"
 #include "guards/CycleWatch.h"
+#include "guards/LimitsDialog.h"
 #include "guards/RegulationWatch.h"
 #include "session/CommandQueue.h"
 #include "session/Session.h"
@@ -224,6 +232,44 @@ TEST_F(AlarmInSession, RegulationModeFollowsTheLiveCycles) {
     }
     EXPECT_EQ(told, (std::vector<RegulationMode>{RegulationMode::CV, RegulationMode::CC,
                                                  RegulationMode::Unknown}));
+}
+
+// The dialogs: the limits go to the session and are shown in force; the alarms' text is
+// read as a whole or not at all, and a raised alarm is listed and acknowledged there.
+TEST_F(AlarmInSession, TheDialogsSetTheLimitsAndTheAlarms) {
+    guards::LimitsDialog limits(session);
+    limits.Open();
+    EXPECT_EQ(limits.inForce->text(), "Limits in force: none");
+    limits.voltageOn->setChecked(true);
+    limits.voltage->setValue(5);
+    limits.Apply();
+    EXPECT_EQ(session.Limits(), (DeviceLimits{5.0, std::nullopt}));
+    EXPECT_EQ(limits.inForce->text(), "Limits in force: 5 V, no current limit");
+    limits.voltageOn->setChecked(false);
+    limits.Apply();
+    EXPECT_FALSE(session.Limits().Any());
+
+    guards::AlarmsDialog dialog(alarms);
+    dialog.Open();
+    dialog.rules->setPlainText("I>0.4:off\nV<<3");
+    EXPECT_FALSE(dialog.Apply());
+    EXPECT_TRUE(dialog.error->text().startsWith("line 2: ")) << dialog.error->text().toStdString();
+    EXPECT_TRUE(alarms.Rules().empty());
+    dialog.rules->setPlainText("I>0.4:off\n\nP>10");
+    EXPECT_TRUE(dialog.Apply());
+    ASSERT_EQ(alarms.Rules().size(), 2u);
+    EXPECT_FALSE(dialog.acknowledge->isEnabled());
+
+    Cycle("5.000", "0.500");
+    Cycle("5.000", "0.500");
+    Cycle("5.000", "0.500");
+    ASSERT_EQ(dialog.statuses->count(), 2);
+    EXPECT_EQ(dialog.statuses->item(0)->text(), "I>0.4  raised");
+    EXPECT_EQ(dialog.statuses->item(1)->text(), "P>10");
+    ASSERT_TRUE(dialog.acknowledge->isEnabled());
+    dialog.acknowledge->click();
+    EXPECT_EQ(dialog.statuses->item(0)->text(), "I>0.4");
+    EXPECT_FALSE(dialog.acknowledge->isEnabled());
 }
 
 }  // namespace
