@@ -77,16 +77,28 @@ std::optional<QString> OptionValue(const QStringList& arguments, int* i, const Q
     return arguments[++*i];
 }
 
-// A limit for the board: a number above 0, with a point for decimals.
-std::optional<double> LimitValue(const QString& text, const QString& name, const char* unit,
-                                 QString* error) {
-    bool isNumber = false;
-    const double value = text.toDouble(&isNumber);
-    if (!isNumber || !(value > 0) || !std::isfinite(value)) {
-        *error = QStringLiteral("%1 needs a number above 0 (%2)").arg(name, QLatin1String(unit));
-        return std::nullopt;
+enum class OptionRead { Other, Read, Failed };
+
+// A limit for the board, "--name VALUE" or "--name=VALUE": a number above 0, with a point for
+// decimals, into target; Other when arguments[*i] is another option.
+OptionRead ReadLimit(const QStringList& arguments, int* i, const char* name, const char* unit,
+                     std::optional<double>* target, QString* error) {
+    const QString option = QLatin1String(name);
+    const std::optional<QString> text = OptionValue(arguments, i, option, error);
+    if (!text) {
+        return OptionRead::Other;
     }
-    return value;
+    if (!error->isEmpty()) {
+        return OptionRead::Failed;
+    }
+    bool isNumber = false;
+    const double value = text->toDouble(&isNumber);
+    if (!isNumber || !(value > 0) || !std::isfinite(value)) {
+        *error = QStringLiteral("%1 needs a number above 0 (%2)").arg(option, QLatin1String(unit));
+        return OptionRead::Failed;
+    }
+    *target = value;
+    return OptionRead::Read;
 }
 
 }  // namespace
@@ -169,18 +181,16 @@ PanelOptions ParsePanelOptions(const QStringList& arguments) {
             options.run = true;
         } else if (argument == "--exit-after-run") {
             options.exitAfterRun = true;
-        } else if (const auto maxVoltage = OptionValue(
-                       arguments, &i, QStringLiteral("--max-voltage"), &options.error)) {
-            if (!options.error.isEmpty() ||
-                !(options.maxVoltage = LimitValue(*maxVoltage, QStringLiteral("--max-voltage"),
-                                                  "volts", &options.error))) {
+        } else if (const OptionRead limit = ReadLimit(arguments, &i, "--max-voltage", "volts",
+                                                      &options.maxVoltage, &options.error);
+                   limit != OptionRead::Other) {
+            if (limit == OptionRead::Failed) {
                 return options;
             }
-        } else if (const auto maxCurrent = OptionValue(
-                       arguments, &i, QStringLiteral("--max-current"), &options.error)) {
-            if (!options.error.isEmpty() ||
-                !(options.maxCurrent = LimitValue(*maxCurrent, QStringLiteral("--max-current"),
-                                                  "amperes", &options.error))) {
+        } else if (const OptionRead limit = ReadLimit(arguments, &i, "--max-current", "amperes",
+                                                      &options.maxCurrent, &options.error);
+                   limit != OptionRead::Other) {
+            if (limit == OptionRead::Failed) {
                 return options;
             }
         } else if (const auto alarm =

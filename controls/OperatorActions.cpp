@@ -47,19 +47,16 @@ QString act_cmd_vol_change(const SessionControls& c) {
 
 QString PresetClick(const SessionControls& c, int index) {
     const Preset& preset = kPresets[static_cast<std::size_t>(index)];
-    const bool voltage = preset.setpoint == PresetSetpoint::Voltage;
-    if (c.limits != nullptr) {
-        // Checked as it would be sent, before the edit changes: a refused preset leaves both
-        // edits showing what they showed.
-        const std::optional<QString> breach =
-            SetpointBreach(*c.limits, voltage ? preset.value : c.edt1->Value(),
-                           voltage ? c.edt2->Value() : preset.value);
-        if (breach) {
-            return RefusalText(*breach);
-        }
+    TFlatSpinEditFloat* edit = preset.setpoint == PresetSetpoint::Voltage ? c.edt1 : c.edt2;
+    // Checked as the edit would send it (clamped to its maximum); a refused preset leaves
+    // the edit showing what it showed.
+    const QString before = edit->Text();
+    edit->SetValue(preset.value);
+    const QString refusal = act_cmd_vol_change(c);
+    if (!refusal.isEmpty()) {
+        edit->SetText(before);
     }
-    (voltage ? c.edt1 : c.edt2)->SetValue(preset.value);
-    return act_cmd_vol_change(c);
+    return refusal;
 }
 
 void EditKeyPress(TFlatSpinEditFloat* edit, char& key) {

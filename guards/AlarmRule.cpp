@@ -98,28 +98,33 @@ std::optional<std::vector<AlarmRule>> ParseAlarmRules(const QStringList& lines, 
     return rules;
 }
 
-QString QuantitySymbol(AlarmQuantity quantity) {
+namespace {
+
+struct QuantityWords {
+    const char* symbol;
+    const char* unit;
+};
+
+QuantityWords WordsFor(AlarmQuantity quantity) {
     switch (quantity) {
         case AlarmQuantity::Voltage:
-            return QStringLiteral("V");
+            return {"V", "V"};
         case AlarmQuantity::Current:
-            return QStringLiteral("I");
+            return {"I", "A"};
         case AlarmQuantity::Power:
             break;
     }
-    return QStringLiteral("P");
+    return {"P", "W"};
+}
+
+}  // namespace
+
+QString QuantitySymbol(AlarmQuantity quantity) {
+    return QLatin1String(WordsFor(quantity).symbol);
 }
 
 QString QuantityUnit(AlarmQuantity quantity) {
-    switch (quantity) {
-        case AlarmQuantity::Voltage:
-            return QStringLiteral("V");
-        case AlarmQuantity::Current:
-            return QStringLiteral("A");
-        case AlarmQuantity::Power:
-            break;
-    }
-    return QStringLiteral("W");
+    return QLatin1String(WordsFor(quantity).unit);
 }
 
 }  // namespace guards

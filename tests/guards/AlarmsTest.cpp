@@ -23,8 +23,7 @@
 #include "guards/RegulationWatch.h"
 #include "session/CommandQueue.h"
 #include "session/Session.h"
-#include "tests/session/DispatcherRig.h"
-#include "tests/support/PtyPair.h"
+#include "tests/session/SessionRig.h"
 
 namespace {
 
@@ -134,21 +133,13 @@ TEST(AlarmJudge, RaisesOnTwoLiveCyclesInARow) {
 }
 
 // The alarm in a session on bare controls: polling cycles answered by hand.
-class AlarmInSession : public ::testing::Test, public DispatcherRig {
+class AlarmInSession : public ::testing::Test, public SessionRig {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(link.IsOpen());
-        cm1.SetCommName(link.SlaveName());
-        cm1.StartComm();
-        session.Begin();
-        SessionPhase = kSessionPolling;
-        LinkConfirmed = 1;
+        connectConfirmed();
         tick();  // ":OUTP?" goes out; each reply then runs the next tick
     }
-    void Reply(const std::string& text) {
-        const std::string line = text + "\n";
-        session.Receive(line.data(), static_cast<std::uint16_t>(line.size()));
-    }
+    void Reply(const std::string& text) { reply(text + "\n"); }
     // One polling cycle's replies but its last (":MEAS:POW?"): output on, no trips, and the
     // voltage and current.
     void CycleUpToPower(const char* volts, const char* amps) {
@@ -160,10 +151,6 @@ class AlarmInSession : public ::testing::Test, public DispatcherRig {
         CycleUpToPower(volts, amps);
         Reply("1.000");
     }
-    std::string wire() { return link.Receive(std::size_t{64} * 1024, 200); }
-
-    PtyPair link{PtySlave::Raw};
-    Session session{controls};
     guards::CycleWatch cycles{session};
     guards::AlarmWatch alarms{session, cycles};
 };

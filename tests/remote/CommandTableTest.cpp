@@ -66,6 +66,20 @@ struct SettingCase {
     const char* error;
 };
 
+// Sends the case's line: nothing comes back, the error queue holds its error, and its first
+// request went out, or none.
+void ExpectSetting(RemoteRig& rig, const SettingCase& c) {
+    const auto client = rig.Connect();
+    EXPECT_EQ(rig.Send(client, c.line), "") << c.line;
+    EXPECT_EQ(rig.NextError(client), c.error) << c.line;
+    if (c.first.empty()) {
+        EXPECT_TRUE(rig.instrument.submitted.empty()) << c.line;
+    } else {
+        ASSERT_EQ(rig.instrument.submitted.size(), 1U) << c.line;  // one at a time
+        EXPECT_EQ(rig.instrument.submitted[0], c.first[0]) << c.line;
+    }
+}
+
 TEST(RemoteLanguage, SendsSettingsWithTheirReadBackOrRefusesThemWithNothingSent) {
     const SettingCase cases[] = {
         {":APPL 5,1\n", {{cmd::Apply, "5,1"}}, "0,\"No error\"\n"},
@@ -98,15 +112,7 @@ TEST(RemoteLanguage, SendsSettingsWithTheirReadBackOrRefusesThemWithNothingSent)
     };
     for (const SettingCase& c : cases) {
         RemoteRig rig;
-        const auto client = rig.Connect();
-        EXPECT_EQ(rig.Send(client, c.line), "") << c.line;
-        EXPECT_EQ(rig.NextError(client), c.error) << c.line;
-        if (c.first.empty()) {
-            EXPECT_TRUE(rig.instrument.submitted.empty()) << c.line;
-        } else {
-            ASSERT_EQ(rig.instrument.submitted.size(), 1U) << c.line;  // one at a time
-            EXPECT_EQ(rig.instrument.submitted[0], c.first[0]) << c.line;
-        }
+        ExpectSetting(rig, c);
     }
 }
 
@@ -126,15 +132,7 @@ TEST(RemoteLanguage, RefusesASettingAboveTheBoardsLimits) {
     for (const SettingCase& c : cases) {
         RemoteRig rig;
         rig.instrument.limits = {5.0, 1.0};
-        const auto client = rig.Connect();
-        EXPECT_EQ(rig.Send(client, c.line), "") << c.line;
-        EXPECT_EQ(rig.NextError(client), c.error) << c.line;
-        if (c.first.empty()) {
-            EXPECT_TRUE(rig.instrument.submitted.empty()) << c.line;
-        } else {
-            ASSERT_EQ(rig.instrument.submitted.size(), 1U) << c.line;
-            EXPECT_EQ(rig.instrument.submitted[0], c.first[0]) << c.line;
-        }
+        ExpectSetting(rig, c);
     }
 }
 

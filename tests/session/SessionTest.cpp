@@ -13,8 +13,7 @@
 #include "scpi/CommandId.h"
 #include "session/CommandQueue.h"
 #include "session/Session.h"
-#include "tests/session/DispatcherRig.h"
-#include "tests/support/PtyPair.h"
+#include "tests/session/SessionRig.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ struct Done {
     QString reason;
 };
 
-class SessionTest : public ::testing::Test, public DispatcherRig {
+class SessionTest : public ::testing::Test, public SessionRig {
   protected:
     SessionTest() {
         QObject::connect(
@@ -39,21 +38,6 @@ class SessionTest : public ::testing::Test, public DispatcherRig {
             });
     }
 
-    // As a connect that read the whole state: the port open, polling, the link confirmed.
-    void connectConfirmed() {
-        ASSERT_TRUE(link.IsOpen());
-        cm1.SetCommName(link.SlaveName());
-        cm1.StartComm();
-        session.Begin();
-        SessionPhase = kSessionPolling;
-        LinkConfirmed = 1;
-    }
-    // Everything the instrument received since the last call.
-    std::string wire() { return link.Receive(std::size_t{64} * 1024, 200); }
-    void reply(std::string_view text) { session.Receive(text.data(), text.size()); }
-
-    PtyPair link{PtySlave::Raw};
-    Session session{controls};
     std::vector<Done> done;
 };
 
