@@ -16,7 +16,9 @@
 #include "controls/OperatorActions.h"
 #include "controls/TripLampClicks.h"
 #include "controls/Unit6.h"
+#include "guards/AlarmWatch.h"
 #include "remote/RemotePort.h"
+#include "sequence/SequenceRun.h"
 #include "serial/Com_config.h"
 #include "serial/TComm.h"
 #include "session/MeasurementSamples.h"
@@ -97,6 +99,9 @@ void TForm1::BindHandlers() {
     BindOperatorControls();
     // After the operator's controls: a hand setting is queued first, then holds a run.
     sequencer_ = new PanelSequencer(*this);
+    // An alarm's output-off holds a run, so its next step does not switch the output on.
+    connect(&guards_->Alarms(), &guards::AlarmWatch::outputSwitchedOff, &sequencer_->Run(),
+            &sequence::SequenceRun::AlarmSwitchedOff);
 
     cm1->OnReceiveData = [this](TComm* sender, const char* buffer, std::uint16_t length) {
         cm1ReceiveData(sender, buffer, length);

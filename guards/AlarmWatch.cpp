@@ -53,6 +53,9 @@ void AlarmWatch::Apply(const std::vector<AlarmEvent>& events) {
             message += QStringLiteral("; output switched off");
         }
         emit alarmRaised(rule.Label(), message);
+        if (rule.switchOff) {
+            emit outputSwitchedOff(rule.Label());
+        }
     }
     if (!events.empty()) {
         emit alarmsChanged();

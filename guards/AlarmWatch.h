@@ -39,6 +39,8 @@ class AlarmWatch : public QObject {
     // An alarm was raised; label: its condition ("I>0.4"), message: one line for the
     // operator, e.g. "Alarm I>0.4: 0.520 A on two cycles in a row; output switched off".
     void alarmRaised(const QString& label, const QString& message);
+    // The alarm label asked for the output to be switched off (after alarmRaised).
+    void outputSwitchedOff(const QString& label);
     // The link stopped being live while an alarm that switches the output off is set: it
     // cannot act until the link is back.
     void armedLinkLost(const QString& message);

@@ -130,6 +130,12 @@ void SequenceRun::ManualSetting(const QString& what) {
     }
 }
 
+void SequenceRun::AlarmSwitchedOff(const QString& label) {
+    if (runner_) {
+        runner_->AlarmSwitchedOff(label);
+    }
+}
+
 void SequenceRun::Hold() {
     if (runner_) {
         runner_->Hold();
