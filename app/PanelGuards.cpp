@@ -39,8 +39,8 @@ PanelGuards::PanelGuards(Session& session, PanelHistory& history, TStatusBar& st
         QStringLiteral("The highest voltage and current for the board on the bench"));
     alarmsAction_->setObjectName(QStringLiteral("act_guard_alarms"));
     alarmsAction_->setToolTip(QStringLiteral("Alarms on the measured voltage, current or power"));
-    connect(limitsAction_, &QAction::triggered, this, [this] { Limits().Open(); });
-    connect(alarmsAction_, &QAction::triggered, this, [this] { AlarmsWindow().Open(); });
+    connect(limitsAction_, &QAction::triggered, this, [this] { Limits().ShowSettings(); });
+    connect(alarmsAction_, &QAction::triggered, this, [this] { AlarmsWindow().ShowSettings(); });
     connect(alarms_, &guards::AlarmWatch::alarmRaised, this, &PanelGuards::AlarmRaised);
     connect(alarms_, &guards::AlarmWatch::alarmsChanged, this, &PanelGuards::ShowRaised);
     connect(alarms_, &guards::AlarmWatch::armedLinkLost, this, [this](const QString& message) {

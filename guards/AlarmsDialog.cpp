@@ -45,7 +45,7 @@ AlarmsDialog::AlarmsDialog(AlarmWatch& alarms, QWidget* parent)
     ShowStatuses();
 }
 
-void AlarmsDialog::Open() {
+void AlarmsDialog::ShowSettings() {
     QStringList lines;
     for (const AlarmRule& rule : alarms_.Rules()) {
         lines << rule.Text();

@@ -22,7 +22,7 @@ class AlarmsDialog : public QDialog {
     explicit AlarmsDialog(AlarmWatch& alarms, QWidget* parent = nullptr);
 
     // Shows the alarms set, then the dialog.
-    void Open();
+    void ShowSettings();
     // Reads the rules from the text; false, with the error shown, when a line is wrong (the
     // alarms set stay as they were).
     bool Apply();

@@ -61,7 +61,7 @@ LimitsDialog::LimitsDialog(Session& session, QWidget* parent)
     ShowInForce();
 }
 
-void LimitsDialog::Open() {
+void LimitsDialog::ShowSettings() {
     const DeviceLimits& limits = session_.Limits();
     voltageOn->setChecked(limits.voltage.has_value());
     voltage->setEnabled(limits.voltage.has_value());

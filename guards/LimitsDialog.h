@@ -20,7 +20,7 @@ class LimitsDialog : public QDialog {
     explicit LimitsDialog(Session& session, QWidget* parent = nullptr);
 
     // Shows the session's limits in the fields, then the dialog.
-    void Open();
+    void ShowSettings();
     // The fields as limits for the session.
     void Apply();
 

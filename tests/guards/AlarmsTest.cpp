@@ -225,7 +225,7 @@ TEST_F(AlarmInSession, RegulationModeFollowsTheLiveCycles) {
 // read as a whole or not at all, and a raised alarm is listed and acknowledged there.
 TEST_F(AlarmInSession, TheDialogsSetTheLimitsAndTheAlarms) {
     guards::LimitsDialog limits(session);
-    limits.Open();
+    limits.ShowSettings();
     EXPECT_EQ(limits.inForce->text(), "Limits in force: none");
     limits.voltageOn->setChecked(true);
     limits.voltage->setValue(5);
@@ -237,7 +237,7 @@ TEST_F(AlarmInSession, TheDialogsSetTheLimitsAndTheAlarms) {
     EXPECT_FALSE(session.Limits().Any());
 
     guards::AlarmsDialog dialog(alarms);
-    dialog.Open();
+    dialog.ShowSettings();
     dialog.rules->setPlainText("I>0.4:off\nV<<3");
     EXPECT_FALSE(dialog.Apply());
     EXPECT_TRUE(dialog.error->text().startsWith("line 2: ")) << dialog.error->text().toStdString();
