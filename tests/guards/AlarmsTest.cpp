@@ -200,9 +200,8 @@ TEST_F(AlarmInSession, NothingIsSentWithoutAlarmsAndALostLinkIsToldWhileArmed) {
 // stops being live, told on changes only.
 TEST_F(AlarmInSession, RegulationModeFollowsTheLiveCycles) {
     guards::RegulationWatch regulation{session, cycles};
-    std::vector<RegulationMode> told;
-    QObject::connect(&regulation, &guards::RegulationWatch::regulationChanged,
-                     [&told](RegulationMode mode) { told.push_back(mode); });
+    // A spy, as the read-outs' tests will take it.
+    QSignalSpy changes(&regulation, &guards::RegulationWatch::regulationChanged);
     // The setpoints, read between the first cycle's first and second command.
     QueueUserCommand(cmd::ApplyQuery, "0");
     Reply("ON");
@@ -217,8 +216,13 @@ TEST_F(AlarmInSession, RegulationModeFollowsTheLiveCycles) {
         session.TimerExpired();
         tick();
     }
+    std::vector<RegulationMode> told;
+    for (const QList<QVariant>& change : changes) {
+        told.push_back(change.at(0).value<RegulationMode>());
+    }
     EXPECT_EQ(told, (std::vector<RegulationMode>{RegulationMode::CV, RegulationMode::CC,
                                                  RegulationMode::Unknown}));
+    EXPECT_EQ(regulation.Mode(), RegulationMode::Unknown);
 }
 
 // The dialogs: the limits go to the session and are shown in force; the alarms' text is
