@@ -8,6 +8,7 @@
 
 #include "app/About.h"
 #include "app/LinkSupervision.h"
+#include "app/PanelGuards.h"
 #include "app/PanelHistory.h"
 #include "app/PanelReadout.h"
 #include "app/PanelSequencer.h"
@@ -16,10 +17,13 @@
 #include "controls/OperatorActions.h"
 #include "controls/TripLampClicks.h"
 #include "controls/Unit6.h"
+#include "guards/AlarmWatch.h"
 #include "remote/RemotePort.h"
+#include "sequence/SequenceRun.h"
 #include "serial/Com_config.h"
 #include "serial/TComm.h"
 #include "session/MeasurementSamples.h"
+#include "session/RegulationMode.h"
 #include "session/Session.h"
 #include "widgets/TFlatSpinEditFloat.h"
 #include "widgets/TStateImage.h"
@@ -57,6 +61,7 @@ void TForm1::FillControls() {
     controls_.indicatorLighting = &linkSupervision_->Lighting();
     history_ = new PanelHistory(session_->Samples(), *stat1, this);
     remote_ = new remote::RemotePort(*session_, *stat1, this);
+    guards_ = new PanelGuards(*session_, *history_, *stat1, this);
 }
 
 samples::SamplePublisher& TForm1::Samples() const {
@@ -102,7 +107,19 @@ void TForm1::BindHandlers() {
     history_->AddFeature(trend::FeatureSection::Automation, sequencer_->ShowAction());
     history_->AddFeature(trend::FeatureSection::Automation, remote_->SwitchAction(),
                          QStringLiteral("SCPI port"));
+    history_->AddFeature(trend::FeatureSection::Guards, guards_->LimitsAction());
+    history_->AddFeature(trend::FeatureSection::Guards, guards_->AlarmsAction());
     history_->AddFeature(trend::FeatureSection::Display, readout_->ShowAction());
+    // Whether the supply regulates voltage or current, beside the counters and in the big
+    // read-out.
+    connect(guards_, &PanelGuards::regulationChanged, this, [this](RegulationMode mode) {
+        history_->ShowRegulation(RegulationText(mode));
+        readout_->ShowRegulation(RegulationText(mode));
+    });
+
+    // An alarm's output-off holds a run, so its next step does not switch the output on.
+    connect(&guards_->Alarms(), &guards::AlarmWatch::outputSwitchedOff, &sequencer_->Run(),
+            &sequence::SequenceRun::AlarmSwitchedOff);
 
     cm1->OnReceiveData = [this](TComm* sender, const char* buffer, std::uint16_t length) {
         cm1ReceiveData(sender, buffer, length);
@@ -118,7 +135,12 @@ void TForm1::BindHandlers() {
 }
 
 void TForm1::BindOperatorControls() {
-    OnAction(act_cmd_vol_change, [this] { controls::act_cmd_vol_change(controls_); });
+    // A setting beyond the board's limits is not queued; the message says why.
+    OnAction(act_cmd_vol_change, [this] {
+        if (const QString refusal = controls::act_cmd_vol_change(controls_); !refusal.isEmpty()) {
+            guards_->ShowRefusal(refusal);
+        }
+    });
     OnAction(act_cmd_ovp_en, [this] { controls::act_cmd_ovp_en(controls_); });
     OnAction(act_cmd_ocp_en, [this] { controls::act_cmd_ocp_en(controls_); });
     OnAction(act_cmd_ovp_v, [this] { controls::act_cmd_ovp_v(controls_); });
@@ -154,8 +176,11 @@ void TForm1::BindOperatorControls() {
     connect(SpeedButton4, &QToolButton::clicked, act_cmd_ocp_i, &QAction::trigger);
     QToolButton* presets[8] = {btn3, btn4, btn5, btn6, btn7, btn8, btn9, btn10};
     for (int i = 0; i < 8; ++i) {
-        connect(presets[i], &QToolButton::clicked, this,
-                [this, i] { controls::PresetClick(controls_, i); });
+        connect(presets[i], &QToolButton::clicked, this, [this, i] {
+            if (const QString refusal = controls::PresetClick(controls_, i); !refusal.isEmpty()) {
+                guards_->ShowRefusal(refusal);
+            }
+        });
     }
     for (TFlatSpinEditFloat* edit : {edt1, edt2, edt3, edt4}) {
         edit->OnKeyPress = [](TFlatSpinEditFloat* sender, char& key) {

@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
+#include "app/PanelGuards.h"
 #include "app/PanelHistory.h"
 #include "app/PanelSequencer.h"
 #include "app/Unit1.h"
+#include "guards/AlarmJudge.h"
+#include "guards/AlarmWatch.h"
 #include "history/HistoryModel.h"
 #include "metrics/MetricsCollector.h"
 #include "metrics/MetricsEndpoint.h"
@@ -32,6 +35,14 @@ PanelMetrics::PanelMetrics(TForm1& window)
     connect(&run, &sequence::SequenceRun::ended, this, [this] {
         step_.reset();
         Refresh();
+    });
+    guards::AlarmWatch& alarms = window.Guards().Alarms();
+    connect(&alarms, &guards::AlarmWatch::alarmsChanged, this, [this, &alarms] {
+        std::vector<std::pair<QString, bool>> states;
+        for (const guards::AlarmStatus& status : alarms.Statuses()) {
+            states.emplace_back(status.label, status.raised);
+        }
+        SetAlarms(states);
     });
     Refresh();
 }

@@ -1,6 +1,7 @@
 #include "app/PanelOptions.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 namespace {
@@ -70,6 +71,48 @@ AddressField AddressOption(const QString& argument) {
         return &PanelOptions::metrics;
     }
     return nullptr;
+}
+
+// The value of "--name VALUE" or "--name=VALUE" at arguments[*i]; nullopt when the argument
+// is another option, or with error set when the value is missing.
+std::optional<QString> OptionValue(const QStringList& arguments, int* i, const QString& name,
+                                   QString* error) {
+    const QString& argument = arguments[*i];
+    if (argument.startsWith(name + QLatin1Char('='))) {
+        return argument.mid(name.size() + 1);
+    }
+    if (argument != name) {
+        return std::nullopt;
+    }
+    if (*i + 1 >= arguments.size()) {
+        *error = name + QStringLiteral(" needs a value");
+        return QString();
+    }
+    return arguments[++*i];
+}
+
+enum class OptionRead { Other, Read, Failed };
+
+// A limit for the board, "--name VALUE" or "--name=VALUE": a number above 0, with a point for
+// decimals, into target; Other when arguments[*i] is another option.
+OptionRead ReadLimit(const QStringList& arguments, int* i, const char* name, const char* unit,
+                     std::optional<double>* target, QString* error) {
+    const QString option = QLatin1String(name);
+    const std::optional<QString> text = OptionValue(arguments, i, option, error);
+    if (!text) {
+        return OptionRead::Other;
+    }
+    if (!error->isEmpty()) {
+        return OptionRead::Failed;
+    }
+    bool isNumber = false;
+    const double value = text->toDouble(&isNumber);
+    if (!isNumber || !(value > 0) || !std::isfinite(value)) {
+        *error = QStringLiteral("%1 needs a number above 0 (%2)").arg(option, QLatin1String(unit));
+        return OptionRead::Failed;
+    }
+    *target = value;
+    return OptionRead::Read;
 }
 
 }  // namespace
@@ -155,6 +198,30 @@ PanelOptions ParsePanelOptions(const QStringList& arguments) {
             options.exitAfterRun = true;
         } else if (argument == "--big") {
             options.big = true;
+        } else if (const OptionRead limit = ReadLimit(arguments, &i, "--max-voltage", "volts",
+                                                      &options.maxVoltage, &options.error);
+                   limit != OptionRead::Other) {
+            if (limit == OptionRead::Failed) {
+                return options;
+            }
+        } else if (const OptionRead limit = ReadLimit(arguments, &i, "--max-current", "amperes",
+                                                      &options.maxCurrent, &options.error);
+                   limit != OptionRead::Other) {
+            if (limit == OptionRead::Failed) {
+                return options;
+            }
+        } else if (const auto alarm =
+                       OptionValue(arguments, &i, QStringLiteral("--alarm"), &options.error)) {
+            if (!options.error.isEmpty()) {
+                return options;
+            }
+            QString why;
+            const std::optional<guards::AlarmRule> rule = guards::ParseAlarmRule(*alarm, &why);
+            if (!rule) {
+                options.error = QStringLiteral("--alarm: ") + why;
+                return options;
+            }
+            options.alarms.push_back(*rule);
         } else if (const ToolkitOption* toolkit = FindToolkitOption(argument, &valueAttached)) {
             if (toolkit->value != ToolkitValue::none && !valueAttached) {
                 if (i + 1 >= arguments.size()) {
@@ -182,8 +249,10 @@ QString PanelUsage() {
     return QStringLiteral(
         "Usage: psu-panel [--port NAME] [--simulate] [--connect] [--trend] [--record FILE]\n"
         "                 [--listen [ADDRESS:]PORT [--allow CIDR]...]\n"
-        "                 [--sequence FILE [--run [--exit-after-run]]] [--big]\n"
-        "                 [--metrics [ADDRESS:]PORT] [toolkit options]\n"
+         "                 [--sequence FILE [--run [--exit-after-run]]] [--big]\n"
+         "                 [--metrics [ADDRESS:]PORT]\n"
+         "                 [--max-voltage V] [--max-current A] [--alarm RULE]...\n"
+         "                 [toolkit options]\n"
         "\n"
         "Control panel for a programmable DC bench power supply on an RS-232 line.\n"
         "\n"
@@ -218,6 +287,14 @@ QString PanelUsage() {
         "  --metrics [ADDRESS:]PORT\n"
         "                serve Prometheus metrics over HTTP at /metrics (9100-9999 is\n"
         "                the usual range). Without an address it binds the loopback only.\n"
+        "  --max-voltage V  the highest voltage for the board on the bench: a higher\n"
+        "                setpoint is refused, whoever asks (Set, presets, a sequence,\n"
+        "                a script). Also in the Limits dialog.\n"
+        "  --max-current A  the same for the current.\n"
+        "  --alarm RULE  an alarm on a measured value, raised when it holds on two\n"
+        "                polling cycles in a row: V, I or P, > or <, a threshold, and\n"
+        "                :off to switch the output off, e.g. --alarm 'I>0.4:off'.\n"
+        "                Repeatable. Also in the Alarms dialog.\n"
         "  --version     print the program's version and exit.\n"
         "  -h, --help    show this text and exit.\n"
         "\n"

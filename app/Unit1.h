@@ -32,6 +32,7 @@ class TiSevenSegmentAnalog;
 class TStateImage;
 class TStatusBar;
 class TToolImageButton;
+class PanelGuards;
 class PanelHistory;
 class PanelReadout;
 class PanelSequencer;
@@ -70,6 +71,8 @@ class TForm1 : public QWidget {
     PanelSequencer& Sequencer() const { return *sequencer_; }
     // The big read-out.
     PanelReadout& Readout() const { return *readout_; }
+    // The board's limits, the alarms and the regulation mode.
+    PanelGuards& Guards() const { return *guards_; }
 
     // Non-visual components.
     TComm* cm1 = nullptr;
@@ -199,6 +202,7 @@ class TForm1 : public QWidget {
     remote::RemotePort* remote_ = nullptr;        // child of this window
     PanelSequencer* sequencer_ = nullptr;         // child of this window
     PanelReadout* readout_ = nullptr;             // child of this window
+    PanelGuards* guards_ = nullptr;               // child of this window
     TForm2* about_ = nullptr;
     TForm3* portDialog_ = nullptr;
     TForm6* slotDialog_ = nullptr;

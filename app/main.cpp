@@ -10,6 +10,7 @@
 
 #include "ProgramInfo.h"
 #include "app/HeadlessLog.h"
+#include "app/PanelGuards.h"
 #include "app/PanelHistory.h"
 #include "app/PanelMetrics.h"
 #include "app/PanelOptions.h"
@@ -17,8 +18,10 @@
 #include "app/Startup.h"
 #include "app/TApplication.h"
 #include "app/Unit1.h"
+#include "guards/AlarmWatch.h"
 #include "recording/RecordingController.h"
 #include "remote/RemotePort.h"
+#include "session/Session.h"
 #include "sim/SimulatedInstrument.h"
 
 int main(int argc, char** argv) {
@@ -64,6 +67,11 @@ int main(int argc, char** argv) {
             }
         }
         CreateWindows(app, port, simulatedPort);
+        // Before anything can be sent: the limits and alarms hold from the first setting on.
+        Form1->DeviceSession().SetLimits({options.maxVoltage, options.maxCurrent});
+        if (!options.alarms.empty()) {
+            Form1->Guards().Alarms().SetRules(options.alarms);
+        }
         if (ShowsNoWindow(QGuiApplication::platformName())) {
             LogToStandardError(app, *Form1);
         }

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "scpi/CommandId.h"
 #include "scpi/NumberText.h"
 #include "session/CommandQueue.h"
+#include "session/DeviceLimits.h"
 #include "session/Unit5.h"
 #include "widgets/TFlatSpinEditFloat.h"
 #include "widgets/TStateImage.h"
@@ -31,16 +33,30 @@ void QueueRange(const QString& word) {
 
 }  // namespace
 
-void act_cmd_vol_change(const SessionControls& c) {
+QString act_cmd_vol_change(const SessionControls& c) {
     const double voltage = c.edt1->Value();
     const double current = c.edt2->Value();
+    if (c.limits != nullptr) {
+        if (const std::optional<QString> breach = SetpointBreach(*c.limits, voltage, current)) {
+            return RefusalText(*breach);
+        }
+    }
     QueueUserCommand(cmd::Apply, NumberText(voltage) + "," + NumberText(current));
+    return {};
 }
 
-void PresetClick(const SessionControls& c, int index) {
+QString PresetClick(const SessionControls& c, int index) {
     const Preset& preset = kPresets[static_cast<std::size_t>(index)];
-    (preset.setpoint == PresetSetpoint::Voltage ? c.edt1 : c.edt2)->SetValue(preset.value);
-    act_cmd_vol_change(c);
+    TFlatSpinEditFloat* edit = preset.setpoint == PresetSetpoint::Voltage ? c.edt1 : c.edt2;
+    // Checked as the edit would send it (clamped to its maximum); a refused preset leaves
+    // the edit showing what it showed.
+    const QString before = edit->Text();
+    edit->SetValue(preset.value);
+    const QString refusal = act_cmd_vol_change(c);
+    if (!refusal.isEmpty()) {
+        edit->SetText(before);
+    }
+    return refusal;
 }
 
 void EditKeyPress(TFlatSpinEditFloat* edit, char& key) {

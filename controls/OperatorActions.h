@@ -3,6 +3,8 @@
 // them writes to the line. The instrument's answers to the read-back queries then bring the
 // display into line.
 
+#include <QString>
+
 #include "session/SessionControls.h"
 
 class TFlatSpinEditFloat;
@@ -10,11 +12,15 @@ class TForm6;
 
 namespace controls {
 
-// Setpoints: ":APPL V,I" from the voltage and current edits.
-void act_cmd_vol_change(const SessionControls& c);
+// Setpoints: ":APPL V,I" from the voltage and current edits. A setpoint above the board's
+// limits (c.limits) queues nothing and leaves the edits as they are; the result is then the
+// refusal's text for the operator ("refused: 24 V is above the board's limit of 5 V"), and
+// empty when the setting was queued.
+QString act_cmd_vol_change(const SessionControls& c);
 // A preset button: sets one edit, then queues the setpoints. index 0..7 is btn3..btn10, the
-// rows of kPresets (controls/Presets.h).
-void PresetClick(const SessionControls& c, int index);
+// rows of kPresets (controls/Presets.h). A preset beyond the limits is refused as above,
+// before its edit changes.
+QString PresetClick(const SessionControls& c, int index);
 // The key-press hook of the four level edits: a second "." is refused.
 void EditKeyPress(TFlatSpinEditFloat* edit, char& key);
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cycles/CsvRow.h"
+#include "session/RegulationMode.h"
 #include "session/SampleText.h"
 
 namespace recording {
@@ -11,13 +12,24 @@ std::string StoppedMessage(const std::string& path, int error) {
     return "Recording to " + path + " stopped: " + ErrorText(error);
 }
 
-std::string WithStep(std::string row, std::optional<int> step) {
-    // The row ends in its line feed; the step goes before it.
+std::string WithStepAndMode(std::string row, std::optional<int> step,
+                            const QuantityValues& values) {
+    // The row ends in its line feed; step and mode go before it.
     row.pop_back();
     row += ',';
     if (step) {
         row += std::to_string(*step);
     }
+    const auto value = [&values](samples::Quantity quantity) {
+        return values[samples::IndexOf(quantity)];
+    };
+    const std::optional<double> output = value(samples::Quantity::OutputOn);
+    const RegulationMode mode = JudgeRegulation(RegulationInputs{
+        output ? std::optional<bool>(*output != 0) : std::nullopt,
+        value(samples::Quantity::Voltage), value(samples::Quantity::Current),
+        value(samples::Quantity::VoltageSetpoint), value(samples::Quantity::CurrentSetpoint)});
+    row += ',';
+    row += RegulationWord(mode);
     row += '\n';
     return row;
 }
@@ -25,7 +37,7 @@ std::string WithStep(std::string row, std::optional<int> step) {
 std::string RecordingHeader() {
     std::string header = cycles::CsvHeader();
     header.pop_back();
-    return header + ",step\n";
+    return header + ",step,mode\n";
 }
 
 CsvRecorder::CsvRecorder(std::string path, samples::SampleTime start)
@@ -70,9 +82,9 @@ void CsvRecorder::OnCycleComplete(samples::SampleTime time) {
     // takes the last cycle's value, nor hides the quantities that were read. A cycle with
     // no measurement at all writes nothing.
     if (cycles::HasAnyMeasurement(cycle_.Values())) {
-        Write(WithStep(
-            cycles::CycleRow(time.wallMs, time.steadyMs - start_.steadyMs, cycle_.Values()),
-            step_));
+        Write(WithStepAndMode(
+            cycles::CycleRow(time.wallMs, time.steadyMs - start_.steadyMs, cycle_.Values()), step_,
+            cycle_.Values()));
     }
     cycle_.EndCycle();
 }

@@ -3,8 +3,10 @@
 // polling cycle in which at least one of voltage, current and power was measured (a missing
 // one is an empty field), and a comment row for each gap in the link. States and setpoints
 // carry over from cycle to cycle and across gaps; measurements only count for the cycle
-// they were taken in, and only when they are readings (cycles/CycleValues.h). A last column,
-// step, holds the number of the sequence step that was running (empty outside a run).
+// they were taken in, and only when they are readings (cycles/CycleValues.h). Two columns
+// follow the cycle's: step, the number of the sequence step that was running (empty outside
+// a run), and last mode, CV or CC as the cycle's readings show (session/RegulationMode.h;
+// empty with the output off).
 //
 // A write that fails (disk full, drive removed, file too large) ends the recording: the
 // file is closed, later samples are ignored, and the failure handler gets a message naming
@@ -20,6 +22,8 @@
 #include "session/MeasurementSamples.h"
 
 namespace recording {
+
+using samples::QuantityValues;
 
 class CsvRecorder final : public samples::SampleObserver {
   public:
@@ -61,9 +65,9 @@ class CsvRecorder final : public samples::SampleObserver {
     std::optional<int> step_;
 };
 
-// The recording's header and rows: the cycle's columns, then step.
+// The recording's header and rows: the cycle's columns, then step and mode.
 std::string RecordingHeader();
-std::string WithStep(std::string row, std::optional<int> step);
+std::string WithStepAndMode(std::string row, std::optional<int> step, const QuantityValues& values);
 
 // "Recording to /path/out.csv stopped: No space left on device"
 std::string StoppedMessage(const std::string& path, int error);

@@ -8,6 +8,7 @@
 #include "scpi/NumberText.h"
 #include "scpisyntax/ScpiErrors.h"
 #include "scpisyntax/ScpiValues.h"
+#include "session/RegulationMode.h"
 
 namespace remote {
 
@@ -143,6 +144,14 @@ Answer ApplyLevels(RemoteClient& c, const std::string* voltageText,
     }
     if (!voltage || !current) {
         c.PushError(scpisyntax::kExecutionError, "the instrument has not reported its setpoints");
+        return std::nullopt;
+    }
+    // The board's limits, checked as for the operator's Set: only what this line sets is
+    // its doing.
+    if (const std::optional<QString> breach =
+            SetpointBreach(c.Hub().Limits(), voltageText != nullptr ? voltage : std::nullopt,
+                           currentText != nullptr ? current : std::nullopt)) {
+        c.PushError(scpisyntax::kDataOutOfRange, breach->toStdString());
         return std::nullopt;
     }
     c.QueueSetting({{cmd::Apply, NumberText(*voltage) + "," + NumberText(*current)}});
@@ -290,6 +299,20 @@ void AddInstrumentCommands(std::vector<CommandRow>& t) {
     });
     add("OUTPut", true, 0, 0, false,
         [](RemoteClient& c, const Params&) -> Answer { return Reported(c, c.State().outputOn); });
+    // How the supply regulates, judged from the last cycle's measurements: CV, CC, or NONE
+    // (output off, or neither at its setpoint); NONE with an error while nothing is live.
+    add("OUTPut:MODE", true, 0, 0, false, [](RemoteClient& c, const Params&) -> Answer {
+        if (c.State().link != LinkState::Live) {
+            c.PushError(scpisyntax::kDataStale, "the link is not live");
+            return "NONE";
+        }
+        if (!c.Hub().Fresh(cmd::MeasQuery) || !c.Hub().Fresh(cmd::MeasCurrQuery)) {
+            c.PushError(scpisyntax::kDataStale, "no measurement since the link became live");
+            return "NONE";
+        }
+        const QString mode = RegulationText(JudgeRegulation(c.State()));
+        return mode.isEmpty() ? std::string("NONE") : mode.toStdString();
+    });
     AddProtection<kOvp>(t);
     AddProtection<kOcp>(t);
     add("VOLTage:RANGe", false, 1, 1, true, [](RemoteClient& c, const Params& p) -> Answer {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "scpi/CommandId.h"
+#include "session/DeviceLimits.h"
 #include "session/InstrumentState.h"
 #include "session/Requests.h"
 
@@ -18,6 +19,9 @@ class InstrumentAccess {
     // Queues id with argument as a remote client's request; how it ends comes back to
     // RemoteHub::RequestDone under the number returned.
     virtual RequestNumber Submit(CommandId id, const QString& argument) = 0;
+    // The board's limits a setting is checked against before it is queued; none unless the
+    // session holds some.
+    virtual DeviceLimits Limits() const { return {}; }
 };
 
 }  // namespace remote

@@ -55,6 +55,7 @@ class RemoteHub : public QObject {
 
     // For the clients.
     const InstrumentState& State() const { return access_.State(); }
+    DeviceLimits Limits() const { return access_.Limits(); }
     RequestNumber Submit(RemoteClient& client, CommandId id, const QString& argument);
     LockOwner& Lock() { return lock_; }
     void LockChanged() { emit clientsChanged(); }

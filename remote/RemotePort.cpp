@@ -39,6 +39,10 @@ RequestNumber RemotePort::SessionAccess::Submit(CommandId id, const QString& arg
     return session_.Submit(RequestOrigin::Remote, id, argument);
 }
 
+DeviceLimits RemotePort::SessionAccess::Limits() const {
+    return session_.Limits();
+}
+
 RemotePort::RemotePort(Session& session, TStatusBar& statusBar, QWidget* window)
     : QObject(window),
       access_(session),

@@ -62,6 +62,7 @@ class RemotePort : public QObject {
         explicit SessionAccess(Session& session) : session_(session) {}
         const InstrumentState& State() const override;
         RequestNumber Submit(CommandId id, const QString& argument) override;
+        DeviceLimits Limits() const override;
 
       private:
         Session& session_;

@@ -12,7 +12,8 @@ QString StepField(std::size_t index, const char* field) {
 
 }  // namespace
 
-CheckResult CheckPlan(const Plan& plan, const InstrumentState& instrument) {
+CheckResult CheckPlan(const Plan& plan, const InstrumentState& instrument,
+                      const DeviceLimits& limits) {
     CheckResult result;
     if (instrument.link != LinkState::Live) {
         result.refusal = QStringLiteral("the link to the instrument is not live");
@@ -48,6 +49,12 @@ CheckResult CheckPlan(const Plan& plan, const InstrumentState& instrument) {
             result.refusal =
                 QStringLiteral("%1: %2 A is outside 0 to %3 A, the instrument's range")
                     .arg(StepField(i, "current"), NumberText(step.current), NumberText(currentMax));
+            return result;
+        }
+        // A ramp runs between its steps' setpoints, so steps within the limits keep it within.
+        if (const std::optional<QString> breach =
+                SetpointBreach(limits, step.voltage, step.current)) {
+            result.refusal = QStringLiteral("step %1: %2").arg(i + 1).arg(*breach);
             return result;
         }
         if (DwellMs(step) < kMinimumDwellMs) {

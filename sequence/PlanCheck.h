@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "sequence/SequencePlan.h"
+#include "session/DeviceLimits.h"
 #include "session/InstrumentState.h"
 
 namespace sequence {
@@ -25,6 +26,8 @@ struct CheckResult {
     bool Allowed() const { return refusal.isEmpty(); }
 };
 
-CheckResult CheckPlan(const Plan& plan, const InstrumentState& instrument);
+// limits: the board's, as the session holds them; a step beyond them is refused.
+CheckResult CheckPlan(const Plan& plan, const InstrumentState& instrument,
+                      const DeviceLimits& limits = {});
 
 }  // namespace sequence

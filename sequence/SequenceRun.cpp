@@ -75,7 +75,7 @@ SequenceRun::SequenceRun(Session& session, QObject* parent)
 SequenceRun::~SequenceRun() = default;
 
 CheckResult SequenceRun::Check(const Plan& plan) const {
-    return CheckPlan(plan, session_.State());
+    return CheckPlan(plan, session_.State(), session_.Limits());
 }
 
 bool SequenceRun::Start(const Plan& plan, bool unattended, QString* refusal) {
@@ -127,6 +127,12 @@ void SequenceRun::CycleComplete() {
 void SequenceRun::ManualSetting(const QString& what) {
     if (runner_) {
         runner_->ManualSetting(what);
+    }
+}
+
+void SequenceRun::AlarmSwitchedOff(const QString& label) {
+    if (runner_) {
+        runner_->AlarmSwitchedOff(label);
     }
 }
 

@@ -33,6 +33,8 @@ class SequenceRun : public QObject, private RunnerHost {
 
     // The operator set something by hand: a running run holds, naming it.
     void ManualSetting(const QString& what);
+    // An alarm switched the output off: a running run holds, naming it.
+    void AlarmSwitchedOff(const QString& label);
     void Hold();
     bool Resume();
     void Skip();

@@ -330,6 +330,12 @@ void StepRunner::ManualSetting(const QString& what) {
             QStringLiteral("the operator used %1 during %2").arg(what, StepName()));
 }
 
+void StepRunner::AlarmSwitchedOff(const QString& label) {
+    HoldFor(
+        HoldReason::Alarm,
+        QStringLiteral("the alarm %1 switched the output off during %2").arg(label, StepName()));
+}
+
 void StepRunner::Hold() {
     HoldFor(HoldReason::Operator, QStringLiteral("held by the operator"));
 }

@@ -45,6 +45,7 @@ enum class HoldReason : std::uint8_t {
     Trip,           // OVP or OCP tripped
     Link,           // the link stopped being live, or a request could not be sent
     ManualSetting,  // the operator set something by hand
+    Alarm,          // an alarm of the panel's switched the output off
     Unconfirmed,    // a setting's read-back did not come
 };
 
@@ -116,6 +117,9 @@ class StepRunner {
     void LinkChanged(bool live, const QString& reason);
     // The operator set something by hand (what: "Set", "the output switch").
     void ManualSetting(const QString& what);
+    // An alarm switched the output off (label: its condition, "I>0.4"): the run holds, so no
+    // later step switches the output on again behind the alarm's back.
+    void AlarmSwitchedOff(const QString& label);
 
     void Hold();
     // Applies the current step again, from now; false (and nothing done) unless held with the

@@ -33,8 +33,15 @@ bool QueueUserCommand(int id, const QString& argument,
     return true;
 }
 
-void QueueRequestCommand(CommandId id, const QString& argument, RequestNumber number) {
-    UserQueue->append(QString::number(id) + kRequestTag + QString::number(number));
+void QueueRequestCommand(CommandId id, const QString& argument, RequestNumber number,
+                         QueuePlace place) {
+    const QString entry = QString::number(id) + kRequestTag + QString::number(number);
+    if (place == QueuePlace::Front) {
+        UserQueue->prepend(entry);
+        UserQueueArgs->prepend(argument);
+        return;
+    }
+    UserQueue->append(entry);
     UserQueueArgs->append(argument);
 }
 

@@ -18,8 +18,10 @@
 bool QueueUserCommand(int id, const QString& argument,
                       const std::vector<std::pair<int, QString>>& followUps = {});
 
-// Appends id with its argument for a request of another origin, as "<id>#<number>".
-void QueueRequestCommand(CommandId id, const QString& argument, RequestNumber number);
+// Queues id with its argument for a request of another origin, as "<id>#<number>": appended,
+// or with place Front ahead of every entry waiting.
+void QueueRequestCommand(CommandId id, const QString& argument, RequestNumber number,
+                         QueuePlace place = QueuePlace::Back);
 
 // The command id of a queue entry (or of a synchronisation or polling list entry); nullopt
 // for a text that is no entry.

@@ -8,6 +8,8 @@ QString RequestOriginName(RequestOrigin origin) {
             return QStringLiteral("sequencer");
         case RequestOrigin::Remote:
             return QStringLiteral("remote client");
+        case RequestOrigin::Alarm:
+            return QStringLiteral("alarm");
     }
     return {};
 }

@@ -11,9 +11,13 @@ enum class RequestOrigin : std::uint8_t {
     Operator,   // the panel's own controls
     Sequencer,  // a test sequence run by the panel
     Remote,     // a client of the automation port
+    Alarm,      // an alarm of the panel's own that switches the output off
 };
 
-// "operator", "sequencer", "remote client".
+// Where a request joins the queue: behind everything waiting, or ahead of it all.
+enum class QueuePlace : std::uint8_t { Back, Front };
+
+// "operator", "sequencer", "remote client", "alarm".
 QString RequestOriginName(RequestOrigin origin);
 
 enum class RequestOutcome : std::uint8_t {

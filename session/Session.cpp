@@ -39,6 +39,7 @@ Session::Session(SessionControls& controls, QObject* parent)
     controls_.replyAttribution = &attribution_;
     controls_.samples = &samples_;
     controls_.instrument = &state_;
+    controls_.limits = &limits_;
     controls_.events = this;
 }
 
@@ -48,6 +49,7 @@ Session::~Session() {
     controls_.replyAttribution = nullptr;
     controls_.samples = nullptr;
     controls_.instrument = nullptr;
+    controls_.limits = nullptr;
     controls_.events = nullptr;
 }
 
@@ -115,11 +117,24 @@ int Session::DropQueue() {
     return settings;
 }
 
-RequestNumber Session::Submit(RequestOrigin origin, CommandId id, const QString& argument) {
+void Session::SetLimits(const DeviceLimits& limits) {
+    if (limits == limits_) {
+        return;
+    }
+    limits_ = limits;
+    emit limitsChanged(limits_);
+}
+
+RequestNumber Session::Submit(RequestOrigin origin, CommandId id, const QString& argument,
+                              QueuePlace place) {
     const RequestNumber number = ++lastNumber_;
     if (!IsSendable(id)) {
         RefuseLater(number, origin,
                     QStringLiteral("command %1 is not one the panel sends").arg(id));
+        return number;
+    }
+    if (const std::optional<QString> breach = CommandBreach(limits_, id, argument)) {
+        RefuseLater(number, origin, RefusalText(*breach));
         return number;
     }
     // Only a confirmed link takes requests: while the state is being read the panel would
@@ -137,7 +152,7 @@ RequestNumber Session::Submit(RequestOrigin origin, CommandId id, const QString&
         return number;
     }
     pending_.emplace(number, PendingRequest{origin, id});
-    QueueRequestCommand(id, argument, number);
+    QueueRequestCommand(id, argument, number, place);
     return number;
 }
 

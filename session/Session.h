@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "scpi/CommandId.h"
+#include "session/DeviceLimits.h"
 #include "session/InstrumentState.h"
 #include "session/LinkHealth.h"
 #include "session/MeasurementSamples.h"
@@ -73,7 +74,17 @@ class Session : public QObject, private SessionEvents {
     // command the panel does not send, or a request while the link is not confirmed (not
     // connected, still synchronising, failed or lost), is refused: requestDone tells so
     // once control returns to the event loop.
-    RequestNumber Submit(RequestOrigin origin, CommandId id, const QString& argument = {});
+    //
+    // A setting beyond the board's limits (Limits()) is refused too, with the breach as the
+    // reason: whatever an origin checked before, nothing above them reaches the instrument.
+    // place Front puts the request ahead of everything waiting (the operator's commands
+    // included), for a setting that must not wait, such as an alarm switching the output off.
+    RequestNumber Submit(RequestOrigin origin, CommandId id, const QString& argument = {},
+                         QueuePlace place = QueuePlace::Back);
+    // The highest voltage and current the board on the bench may be given; none by default.
+    const DeviceLimits& Limits() const { return limits_; }
+    void SetLimits(const DeviceLimits& limits);
+
     // Requests queued or in flight, not yet done.
     std::size_t PendingRequests() const { return pending_.size(); }
 
@@ -93,6 +104,8 @@ class Session : public QObject, private SessionEvents {
     void queueDropped(int settings);
     // The line was lost and the port closed; settingsNotSent: as queueDropped told.
     void lineLost(int settingsNotSent);
+    // SetLimits changed the limits.
+    void limitsChanged(const DeviceLimits& limits);
 
   private:
     struct PendingRequest {
@@ -123,6 +136,7 @@ class Session : public QObject, private SessionEvents {
     ReplyAttribution attribution_;
     samples::SamplePublisher samples_;
     InstrumentState state_;
+    DeviceLimits limits_;
     std::map<RequestNumber, PendingRequest> pending_;
     std::optional<InFlight> inFlight_;
     RequestNumber lastNumber_ = 0;

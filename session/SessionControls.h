@@ -10,6 +10,7 @@ class QTimer;
 class QWidget;
 class IndicatorLighting;
 class SessionEvents;
+struct DeviceLimits;
 struct InstrumentState;
 class LinkHealth;
 class ReplyAttribution;
@@ -54,6 +55,9 @@ struct SessionControls {
     SessionEvents* events = nullptr;
     // Mirrors every reply the dispatcher applies to the controls; optional.
     InstrumentState* instrument = nullptr;
+    // The board's limits the operator's setpoints are checked against (the session's own);
+    // optional: without them nothing is refused.
+    const DeviceLimits* limits = nullptr;
 
     // The progress window shown while synchronising and during a recall read-back.
     TForm5* Form5 = nullptr;

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "app/PanelGuards.h"
 #include "app/PanelHistory.h"
 #include "app/PanelOptions.h"
 #include "app/PanelReadout.h"
@@ -16,6 +17,8 @@
 #include "remote/RemotePort.h"
 #include "sequence/SequenceWindow.h"
 #include "tests/app/PanelFixture.h"
+#include "guards/AlarmsDialog.h"
+#include "guards/LimitsDialog.h"
 #include "trend/FeatureHome.h"
 #include "trend/TrendWindow.h"
 
@@ -67,6 +70,8 @@ TEST_F(FeatureHomeTest, EachEntryDoesWhatItNames) {
         {"Export CSV...", "Export the history as CSV", nullptr},
         {"Sequence...", "", [] { return Form1->Sequencer().Window().isVisible(); }},
         {"SCPI port", "", [] { return Form1->Remote().Listening(); }},
+        {"Limits...", "", [] { return Form1->Guards().Limits().isVisible(); }},
+        {"Alarms...", "", [] { return Form1->Guards().AlarmsWindow().isVisible(); }},
         {"Big read-out", "", &FeatureHomeTest::BigReadoutShown},
     };
     const QList<QToolButton*> buttons = trend.Home().findChildren<QToolButton*>();

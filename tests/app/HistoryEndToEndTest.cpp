@@ -53,10 +53,11 @@ Recording ReadRecording(const QString& path) {
     return recording;
 }
 
-// A recording's row: time, elapsed, the eight values and the sequence step (empty here).
-constexpr qsizetype kRecordingFields = 11;
+// A recording's row: time, elapsed, the eight values, the sequence step (empty here) and the
+// regulation mode.
+constexpr qsizetype kRecordingFields = 12;
 
-// 5 V and 1 A into the simulator's 10 ohm: constant voltage, 0.5 A, 2.5 W.
+// 5 V and 1 A into the simulator's 10 ohm: constant voltage (CV), 0.5 A, 2.5 W.
 void ExpectLoadModelRow(const QStringList& row) {
     ASSERT_EQ(row.size(), kRecordingFields) << row.join(',').toStdString();
     EXPECT_NEAR(row[2].toDouble(), 5.0, 1e-3) << row.join(',').toStdString();
@@ -67,6 +68,7 @@ void ExpectLoadModelRow(const QStringList& row) {
     EXPECT_EQ(row[7], "0");
     EXPECT_NEAR(row[8].toDouble(), 5.0, 1e-3);
     EXPECT_NEAR(row[9].toDouble(), 1.0, 1e-3);
+    EXPECT_EQ(row[11], "CV");
 }
 
 TEST_F(HistoryEndToEndTest, RecordsTheLoadModelAndMarksTheDisconnect) {

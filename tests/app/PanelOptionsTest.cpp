@@ -138,11 +138,65 @@ TEST(PanelOptionsTest, ReadsTheSequenceOptions) {
     }
 }
 
+TEST(PanelOptionsTest, ReadsTheLimitsAndAlarms) {
+    struct Case {
+        QStringList line;
+        std::optional<double> maxVoltage;
+        std::optional<double> maxCurrent;
+        QStringList alarms;  // as written back
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"psu-panel"}, std::nullopt, std::nullopt, {}, ""},
+        {{"psu-panel", "--max-voltage", "5", "--max-current=0.5"}, 5.0, 0.5, {}, ""},
+        {{"psu-panel", "--alarm", "I>0.4:off", "--alarm=v < 3"},
+         std::nullopt,
+         std::nullopt,
+         {"I>0.4:off", "V<3"},
+         ""},
+        {{"psu-panel", "--max-voltage"},
+         std::nullopt,
+         std::nullopt,
+         {},
+         "--max-voltage needs a value"},
+        {{"psu-panel", "--max-voltage", "0"},
+         std::nullopt,
+         std::nullopt,
+         {},
+         "--max-voltage needs a number above 0 (volts)"},
+        {{"psu-panel", "--max-current", "1,5"},
+         std::nullopt,
+         std::nullopt,
+         {},
+         "--max-current needs a number above 0 (amperes)"},
+        {{"psu-panel", "--alarm", "I=0.4"},
+         std::nullopt,
+         std::nullopt,
+         {},
+         "--alarm: \"I=0.4\": the comparison is > or <"},
+    };
+    for (const Case& c : cases) {
+        const PanelOptions options = ParsePanelOptions(c.line);
+        const std::string line = c.line.join(' ').toStdString();
+        EXPECT_EQ(options.error.toStdString(), c.error) << line;
+        if (options.error.isEmpty()) {
+            EXPECT_EQ(options.maxVoltage, c.maxVoltage) << line;
+            EXPECT_EQ(options.maxCurrent, c.maxCurrent) << line;
+            QStringList alarms;
+            for (const guards::AlarmRule& rule : options.alarms) {
+                alarms << rule.Text();
+            }
+            EXPECT_EQ(alarms, c.alarms) << line;
+        }
+    }
+}
+
 TEST(PanelOptionsTest, UsageNamesEveryOption) {
     const QString usage = PanelUsage();
     for (const char* option :
          {"--port", "--simulate", "--connect", "--trend", "--record", "--sequence", "--run",
-          "--exit-after-run", "--big", "--version", "--help"}) {
+          "--exit-after-run", "--big", "--max-voltage", "--max-current", "--alarm", "--version",
+          "--help"}) {
         EXPECT_TRUE(usage.contains(option)) << option;
     }
 }

@@ -127,7 +127,7 @@ TEST_F(SequenceEndToEndTest, ThreeStepsFromTheWindowNumberTheRecordingsRows) {
     Form1->History().Recorder().Stop();
     const QStringList lines = FileLines(recording);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(",step")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(",step,mode")));
     QStringList seen = StepColumn(lines);
     if (!seen.isEmpty() && seen.front().isEmpty()) {
         seen.removeFirst();  // the rows before the start

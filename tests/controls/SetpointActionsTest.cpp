@@ -1,4 +1,5 @@
 #include "controls/OperatorActions.h"
+#include "session/DeviceLimits.h"
 #include "tests/controls/ControlsFixture.h"
 
 namespace {
@@ -94,6 +95,81 @@ TEST_F(SetpointActionsTest, ASecondPointWithinTheFirstFifteenCharactersIsRefused
         EXPECT_EQ(key, k.expected) << k.text << " + " << k.key;
     }
     EXPECT_TRUE(UserQueue->isEmpty());  // typing never queues
+}
+
+// The board's limits against the operator's Set and presets: a setpoint above them queues
+// nothing, the edits keep what they show, and the refusal names the value and the limit;
+// within them (or with no limit) the setting is queued as always.
+TEST_F(SetpointActionsTest, SetAndPresetsAgainstTheBoardsLimits) {
+    struct Case {
+        const char* name;
+        DeviceLimits limits;
+        int preset;               // -1: the Set button
+        double voltage, current;  // the edits before
+        const char* queued;       // nullptr: refused
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"no limits", {}, 3, 1, 0.5, "24,0.5", ""},
+        {"Set within", {5.0, 1.0}, -1, 5, 1, "5,1", ""},
+        {"Set above the voltage",
+         {5.0, 1.0},
+         -1,
+         24,
+         0.5,
+         nullptr,
+         "refused: 24 V is above the board's limit of 5 V"},
+        {"Set above the current",
+         {std::nullopt, 1.0},
+         -1,
+         24,
+         1.5,
+         nullptr,
+         "refused: 1.5 A is above the board's limit of 1 A"},
+        {"preset above the voltage",
+         {5.0, std::nullopt},
+         3,
+         2.4,
+         0.5,
+         nullptr,
+         "refused: 24 V is above the board's limit of 5 V"},
+        {"preset above the current",
+         {std::nullopt, 1.0},
+         7,
+         5,
+         0.5,
+         nullptr,
+         "refused: 3 A is above the board's limit of 1 A"},
+        {"preset within", {5.0, 1.0}, 2, 1, 0.5, "5,0.5", ""},
+        // The current edit already beyond the limit: the preset's setting would send it.
+        {"preset with the other edit above",
+         {std::nullopt, 1.0},
+         2,
+         1,
+         2,
+         nullptr,
+         "refused: 2 A is above the board's limit of 1 A"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        UserQueue->clear();
+        UserQueueArgs->clear();
+        c.limits = &test.limits;
+        c.edt1->SetValue(test.voltage);
+        c.edt2->SetValue(test.current);
+        const QString voltageBefore = c.edt1->Text();
+        const QString currentBefore = c.edt2->Text();
+        const QString refusal = test.preset < 0 ? controls::act_cmd_vol_change(c)
+                                                : controls::PresetClick(c, test.preset);
+        EXPECT_EQ(refusal.toStdString(), test.refusal);
+        if (test.queued == nullptr) {
+            EXPECT_TRUE(UserQueue->isEmpty()) << UserQueue->join(' ').toStdString();
+            EXPECT_EQ(c.edt1->Text(), voltageBefore);
+            EXPECT_EQ(c.edt2->Text(), currentBefore);
+        } else {
+            EXPECT_EQ(Args(), QStringList{test.queued});
+        }
+    }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ using samples::Quantity;
 
 const std::string kHeader =
     "time,elapsed_s,voltage_V,current_A,power_W,output,ovp_tripped,ocp_tripped,"
-    "voltage_setpoint_V,current_setpoint_A,step\n";
+    "voltage_setpoint_V,current_setpoint_A,step,mode\n";
 
 class CsvRecorderTest : public ::testing::Test {
   protected:
@@ -68,9 +68,9 @@ TEST_F(CsvRecorderTest, EachCompleteCycleWritesARowWithWhatThePanelKnows) {
     // Each row is in the file as soon as its cycle completed, without a Stop.
     EXPECT_EQ(ReadWhole(path_),
               kHeader +
-                  "2026-01-01T00:00:00.600+00:00,0.600,5,0.25,1.25,1,0,0,12,1.5,\n"
+                  "2026-01-01T00:00:00.600+00:00,0.600,5,0.25,1.25,1,0,0,12,1.5,,\n"
                   "2026-01-01T00:00:01.200+00:00,1.200,5.5,0.5,2.75,1,0,0,13.2,"
-                  "0.1,\n");
+                  "0.1,,\n");
 }
 
 TEST_F(CsvRecorderTest, ACycleMissingAMeasurementWritesTheOthersWithAnEmptyField) {
@@ -93,9 +93,9 @@ TEST_F(CsvRecorderTest, ACycleMissingAMeasurementWritesTheOthersWithAnEmptyField
     publisher_.CycleComplete();
     // States never reported stay empty.
     EXPECT_EQ(ReadWhole(path_), kHeader +
-                                    "2026-01-01T00:00:00.000+00:00,0.000,5,0.25,,,,,,,\n"
-                                    "2026-01-01T00:00:01.000+00:00,1.000,,,1.25,,,,,,\n"
-                                    "2026-01-01T00:00:03.000+00:00,3.000,5,0.25,1.25,,,,,,\n");
+                                    "2026-01-01T00:00:00.000+00:00,0.000,5,0.25,,,,,,,,\n"
+                                    "2026-01-01T00:00:01.000+00:00,1.000,,,1.25,,,,,,,\n"
+                                    "2026-01-01T00:00:03.000+00:00,3.000,5,0.25,1.25,,,,,,,\n");
 }
 
 // The instrument's answers for a measurement it could not make, and anything else that is
@@ -115,7 +115,7 @@ TEST_F(CsvRecorderTest, OverloadAndNotANumberAreEmptyFieldsNotValues) {
         publisher_.Publish(Quantity::Power, 2.5f);
         publisher_.CycleComplete();
         const std::string s = std::to_string(second++);
-        expected += "2026-01-01T00:00:0" + s + ".000+00:00," + s + ".000,,0.5,2.5,1,,,,,\n";
+        expected += "2026-01-01T00:00:0" + s + ".000+00:00," + s + ".000,,0.5,2.5,1,,,,,,\n";
         EXPECT_EQ(ReadWhole(path_), expected);
         clock_.advance(1000);
     }
@@ -147,9 +147,9 @@ TEST_F(CsvRecorderTest, GapWritesACommentAndForgetsTheMeasurementsOnly) {
 
     EXPECT_EQ(ReadWhole(path_),
               kHeader +
-                  "2026-01-01T00:00:00.600+00:00,0.600,5,0.25,1.25,1,0,0,12,1.5,\n"
+                  "2026-01-01T00:00:00.600+00:00,0.600,5,0.25,1.25,1,0,0,12,1.5,,\n"
                   "# 2026-01-01T00:00:03.100+00:00 gap: disconnected\n"
-                  "2026-01-01T00:00:04.500+00:00,4.500,4,0.5,2,1,0,0,30,1.5,\n");
+                  "2026-01-01T00:00:04.500+00:00,4.500,4,0.5,2,1,0,0,30,1.5,,\n");
 }
 
 // The step column holds the sequence step the row's cycle ended in: set before the recording
@@ -167,10 +167,48 @@ TEST_F(CsvRecorderTest, StepColumnAndCommentRows) {
     PublishCycle(publisher_, clock_, 5, 0.25f);
     EXPECT_EQ(ReadWhole(path_),
               kHeader +
-                  "2026-01-01T00:00:00.600+00:00,0.600,5,0.25,1.25,1,0,0,12,1.5,2\n"
-                  "2026-01-01T00:00:01.200+00:00,1.200,5,0.25,1.25,1,0,0,12,1.5,3\n"
+                  "2026-01-01T00:00:00.600+00:00,0.600,5,0.25,1.25,1,0,0,12,1.5,2,\n"
+                  "2026-01-01T00:00:01.200+00:00,1.200,5,0.25,1.25,1,0,0,12,1.5,3,\n"
                   "# 2026-01-01T00:00:01.200+00:00 sequence aborted: OVP tripped\n"
-                  "2026-01-01T00:00:01.800+00:00,1.800,5,0.25,1.25,1,0,0,12,1.5,\n");
+                  "2026-01-01T00:00:01.800+00:00,1.800,5,0.25,1.25,1,0,0,12,1.5,,\n");
+}
+
+// The mode column: CV or CC as the cycle's readings against the setpoints show, empty with
+// the output off or with readings at neither setpoint.
+TEST_F(CsvRecorderTest, ModeColumnFollowsTheCycleReadings) {
+    struct Case {
+        double volts, amps, voltageSetpoint, currentSetpoint;
+        bool outputOn;
+        const char* mode;
+    };
+    const Case cases[] = {
+        {5, 0.5, 5, 1, true, "CV"},  // 10 ohm at 5 V, 1 A
+        {1, 1, 5, 1, true, "CC"},    // 1 ohm at 5 V, 1 A
+        {0, 0, 5, 1, false, ""},     // output off
+        {3, 0.3, 5, 1, true, ""},    // settling: neither at its setpoint
+    };
+    StartRecording();
+    for (const Case& c : cases) {
+        publisher_.Publish(Quantity::VoltageSetpoint, c.voltageSetpoint);
+        publisher_.Publish(Quantity::CurrentSetpoint, c.currentSetpoint);
+        publisher_.Publish(Quantity::OutputOn, c.outputOn ? 1 : 0);
+        publisher_.Publish(Quantity::Voltage, c.volts);
+        publisher_.Publish(Quantity::Current, c.amps);
+        publisher_.CycleComplete();
+        clock_.advance(1000);
+    }
+    const std::string text = ReadWhole(path_);
+    std::vector<std::string> modes;
+    for (std::size_t start = kHeader.size(); start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        const std::string row = text.substr(start, end - start);
+        modes.push_back(row.substr(row.rfind(',') + 1));
+        start = end + 1;
+    }
+    ASSERT_EQ(modes.size(), std::size(cases)) << text;
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+        EXPECT_EQ(modes[i], cases[i].mode) << "case " << i << "\n" << text;
+    }
 }
 
 TEST_F(CsvRecorderTest, StartThatCannotWriteReportsFileAndReason) {

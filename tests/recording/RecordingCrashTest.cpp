@@ -36,7 +36,8 @@ TEST(RecordingCrashTest, KilledRecordingLeavesOnlyWholeRows) {
         }
         publisher.AddObserver(&recorder);
         recorder.SetStep(7);  // so that every field of a row has a value
-        publisher.Publish(samples::Quantity::VoltageSetpoint, 12);
+        // The current at its setpoint, the voltage below its own: every row's mode is CC.
+        publisher.Publish(samples::Quantity::VoltageSetpoint, 30);
         publisher.Publish(samples::Quantity::CurrentSetpoint, 1.5f);
         // Records until killed, with a gap now and then; tells the parent once enough
         // rows are in the file.
@@ -84,10 +85,10 @@ TEST(RecordingCrashTest, KilledRecordingLeavesOnlyWholeRows) {
             continue;
         }
         ++rows;
-        ASSERT_EQ(std::count(line.begin(), line.end(), ','), 10) << "line " << i << ": " << line;
+        ASSERT_EQ(std::count(line.begin(), line.end(), ','), 11) << "line " << i << ": " << line;
         // Every field of a row has a value here; a cut row would end early.
         EXPECT_EQ(line.find(",,"), std::string::npos) << line;
-        EXPECT_EQ(line.rfind(",1.5,7"), line.size() - 6) << line;
+        EXPECT_EQ(line.rfind(",1.5,7,CC"), line.size() - 9) << line;
     }
     EXPECT_GT(gaps, 0u);
     std::cout << "[          ] " << rows << " rows and " << gaps << " gaps when killed\n";

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kSkipExit = 77;
 
-// Every line a header, a gap comment or a row of eleven fields (the last, step, empty here),
+// Every line a header, a gap comment or a row of twelve fields (the last two: step and mode),
 // and the last one ended.
 bool OnlyWholeRows(const std::string& text) {
     if (text.empty() || text.back() != '\n') {
@@ -34,7 +34,7 @@ bool OnlyWholeRows(const std::string& text) {
         const std::string& line = lines[i];
         const bool header = i == 0 && line.rfind("time,elapsed_s,", 0) == 0;
         const bool comment = line.rfind("# ", 0) == 0 && line.find(" gap: ") != std::string::npos;
-        const bool row = std::count(line.begin(), line.end(), ',') == 10 && line.size() > 30 &&
+        const bool row = std::count(line.begin(), line.end(), ',') == 11 && line.size() > 30 &&
                          line[10] == 'T' && line[29] == ',';
         if (!header && !comment && !row) {
             return false;

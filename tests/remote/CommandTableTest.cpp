@@ -66,6 +66,20 @@ struct SettingCase {
     const char* error;
 };
 
+// Sends the case's line: nothing comes back, the error queue holds its error, and its first
+// request went out, or none.
+void ExpectSetting(RemoteRig& rig, const SettingCase& c) {
+    const auto client = rig.Connect();
+    EXPECT_EQ(rig.Send(client, c.line), "") << c.line;
+    EXPECT_EQ(rig.NextError(client), c.error) << c.line;
+    if (c.first.empty()) {
+        EXPECT_TRUE(rig.instrument.submitted.empty()) << c.line;
+    } else {
+        ASSERT_EQ(rig.instrument.submitted.size(), 1U) << c.line;  // one at a time
+        EXPECT_EQ(rig.instrument.submitted[0], c.first[0]) << c.line;
+    }
+}
+
 TEST(RemoteLanguage, SendsSettingsWithTheirReadBackOrRefusesThemWithNothingSent) {
     const SettingCase cases[] = {
         {":APPL 5,1\n", {{cmd::Apply, "5,1"}}, "0,\"No error\"\n"},
@@ -98,15 +112,56 @@ TEST(RemoteLanguage, SendsSettingsWithTheirReadBackOrRefusesThemWithNothingSent)
     };
     for (const SettingCase& c : cases) {
         RemoteRig rig;
+        ExpectSetting(rig, c);
+    }
+}
+
+// The board's limits refuse a setting above them with -222 and send nothing; what a line
+// does not set is not its doing (a setpoint already above stays untouched by ":CURR").
+TEST(RemoteLanguage, RefusesASettingAboveTheBoardsLimits) {
+    const SettingCase cases[] = {
+        {":APPL 5,1\n", {{cmd::Apply, "5,1"}}, "0,\"No error\"\n"},
+        {":APPL 24,1\n", {}, "-222,\"Data out of range;24 V is above the board's limit of 5 V\"\n"},
+        {":VOLT 5.5\n", {}, "-222,\"Data out of range;5.5 V is above the board's limit of 5 V\"\n"},
+        {":CURR 1.5\n", {}, "-222,\"Data out of range;1.5 A is above the board's limit of 1 A\"\n"},
+        {":VOLT MAX\n", {}, "-222,\"Data out of range;30 V is above the board's limit of 5 V\"\n"},
+        {":CURR 0.5\n", {{cmd::Apply, "5,0.5"}}, "0,\"No error\"\n"},
+        // Protection levels are not settings a limit covers.
+        {":VOLT:PROT 10\n", {{cmd::VoltProt, "10"}}, "0,\"No error\"\n"},
+    };
+    for (const SettingCase& c : cases) {
+        RemoteRig rig;
+        rig.instrument.limits = {5.0, 1.0};
+        ExpectSetting(rig, c);
+    }
+}
+
+// ":OUTP:MODE?" judges the regulation from the snapshot's fresh measurements.
+TEST(RemoteLanguage, AnswersTheRegulationMode) {
+    struct Case {
+        const char* name;
+        double volts, amps;
+        bool outputOn;
+        LinkState link;
+        const char* answer;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"at the voltage setpoint", 4.998, 0.5, true, LinkState::Live, "CV\n", "0,\"No error\"\n"},
+        {"at the current setpoint", 1.0, 1.0, true, LinkState::Live, "CC\n", "0,\"No error\"\n"},
+        {"output off", 0, 0, false, LinkState::Live, "NONE\n", "0,\"No error\"\n"},
+        {"link silent", 4.998, 0.5, true, LinkState::Silent, "NONE\n",
+         "-230,\"Data corrupt or stale;the link is not live\"\n"},
+    };
+    for (const Case& c : cases) {
+        RemoteRig rig;
+        rig.instrument.state.voltage = MeasuredValue{c.volts, {}};
+        rig.instrument.state.current = MeasuredValue{c.amps, {}};
+        rig.instrument.state.outputOn = c.outputOn;
+        rig.SetLink(c.link);
         const auto client = rig.Connect();
-        EXPECT_EQ(rig.Send(client, c.line), "") << c.line;
-        EXPECT_EQ(rig.NextError(client), c.error) << c.line;
-        if (c.first.empty()) {
-            EXPECT_TRUE(rig.instrument.submitted.empty()) << c.line;
-        } else {
-            ASSERT_EQ(rig.instrument.submitted.size(), 1U) << c.line;  // one at a time
-            EXPECT_EQ(rig.instrument.submitted[0], c.first[0]) << c.line;
-        }
+        EXPECT_EQ(rig.Send(client, ":OUTP:MODE?\n"), c.answer) << c.name;
+        EXPECT_EQ(rig.NextError(client), c.error) << c.name;
     }
 }
 

@@ -18,8 +18,10 @@ struct ScriptedInstrument : remote::InstrumentAccess {
     InstrumentState state;
     std::vector<std::pair<CommandId, QString>> submitted;
     std::vector<RequestNumber> numbers;
+    DeviceLimits limits;
 
     const InstrumentState& State() const override { return state; }
+    DeviceLimits Limits() const override { return limits; }
     RequestNumber Submit(CommandId id, const QString& argument) override {
         submitted.emplace_back(id, argument);
         numbers.push_back(numbers.size() + 1);

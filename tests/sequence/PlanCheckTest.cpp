@@ -56,6 +56,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "confirmed"},
         CheckCase{Plan{}, "the sequence has no steps"}));
 
+// The board's limits refuse a run whose step goes above them, naming the step; a step at
+// the limit is allowed, as is everything without limits.
+TEST(PlanCheck, RefusesAStepAboveTheBoardsLimits) {
+    struct Case {
+        DeviceLimits limits;
+        Plan plan;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {{}, OneStep(24, 2, 2), ""},
+        {{5.0, 1.0}, OneStep(5, 1, 2), ""},
+        {{5.0, 1.0}, OneStep(24, 1, 2), "step 2: 24 V is above the board's limit of 5 V"},
+        {{std::nullopt, 1.0},
+         OneStep(5, 1.2, 2),
+         "step 2: 1.2 A is above the board's limit of 1 A"},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(sequence::CheckPlan(test.plan, Reported(), test.limits).refusal.toStdString(),
+                  test.refusal);
+    }
+}
+
 TEST(PlanCheck, WarnsWhereAStepReachesAProtectionThatIsOn) {
     InstrumentState state = Reported();
     const sequence::CheckResult ovp = sequence::CheckPlan(OneStep(12, 2.5, 2), state);

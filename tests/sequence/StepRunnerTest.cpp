@@ -60,6 +60,7 @@ class TraceHost : public sequence::RunnerHost {
 //   trip    a polling cycle that read an OVP trip
 //   lost / live   the link stops or starts being live
 //   manual hold resume skip abort   the operator's hand setting and the run controls
+//   alarm   an alarm switched the output off
 void Play(sequence::StepRunner& runner, TraceHost& host, platform::VirtualClock& clock,
           const std::string& script) {
     std::istringstream words(script);
@@ -98,6 +99,8 @@ void Play(sequence::StepRunner& runner, TraceHost& host, platform::VirtualClock&
             runner.LinkChanged(true, {});
         } else if (word == "manual") {
             runner.ManualSetting(QStringLiteral("Set"));
+        } else if (word == "alarm") {
+            runner.AlarmSwitchedOff(QStringLiteral("I>0.4"));
         } else if (word == "hold") {
             runner.Hold();
         } else if (word == "resume") {
@@ -281,6 +284,17 @@ INSTANTIATE_TEST_SUITE_P(
                 ThreeSteps(),
                 true,
                 "ok ok +500 manual ok",
+                {"0 APPL 5,0.5", "0 OUTP ON", "500 OUTP OFF", "500 ended aborted"}},
+        // An alarm that switched the output off holds the run: no later step switches it on.
+        RunCase{"AlarmHolds",
+                ThreeSteps(),
+                false,
+                "ok ok +500 alarm +10000",
+                {"0 APPL 5,0.5", "0 OUTP ON"}},
+        RunCase{"AlarmUnattendedEnds",
+                ThreeSteps(),
+                true,
+                "ok ok +500 alarm ok",
                 {"0 APPL 5,0.5", "0 OUTP ON", "500 OUTP OFF", "500 ended aborted"}},
         // Repeats run the steps again from the first; "keep" sends nothing at the end.
         RunCase{"RepeatAndKeep",

@@ -13,8 +13,7 @@
 #include "scpi/CommandId.h"
 #include "session/CommandQueue.h"
 #include "session/Session.h"
-#include "tests/session/DispatcherRig.h"
-#include "tests/support/PtyPair.h"
+#include "tests/session/SessionRig.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ struct Done {
     QString reason;
 };
 
-class SessionTest : public ::testing::Test, public DispatcherRig {
+class SessionTest : public ::testing::Test, public SessionRig {
   protected:
     SessionTest() {
         QObject::connect(
@@ -39,21 +38,6 @@ class SessionTest : public ::testing::Test, public DispatcherRig {
             });
     }
 
-    // As a connect that read the whole state: the port open, polling, the link confirmed.
-    void connectConfirmed() {
-        ASSERT_TRUE(link.IsOpen());
-        cm1.SetCommName(link.SlaveName());
-        cm1.StartComm();
-        session.Begin();
-        SessionPhase = kSessionPolling;
-        LinkConfirmed = 1;
-    }
-    // Everything the instrument received since the last call.
-    std::string wire() { return link.Receive(std::size_t{64} * 1024, 200); }
-    void reply(std::string_view text) { session.Receive(text.data(), text.size()); }
-
-    PtyPair link{PtySlave::Raw};
-    Session session{controls};
     std::vector<Done> done;
 };
 
@@ -136,6 +120,70 @@ TEST_F(SessionTest, RequestsThatCannotBeSentAreRefusedAfterTheCallReturns) {
     EXPECT_EQ(done[1].outcome, RequestOutcome::Refused);
     EXPECT_TRUE(UserQueue->isEmpty());
     EXPECT_EQ(session.PendingRequests(), 0u);
+}
+
+// The board's limits, the last line of defence: whatever an origin checked, a setpoint above
+// them is refused with the breach and never queued; other commands pass.
+TEST_F(SessionTest, SettingsAboveTheBoardsLimitsAreRefusedForEveryOrigin) {
+    connectConfirmed();
+    session.SetLimits({5.0, 1.0});
+    struct Case {
+        RequestOrigin origin;
+        CommandId id;
+        const char* argument;
+        const char* refusal;  // "" when queued
+    };
+    const Case cases[] = {
+        {RequestOrigin::Sequencer, cmd::Apply, "24,1",
+         "refused: 24 V is above the board's limit of 5 V"},
+        {RequestOrigin::Remote, cmd::Apply, "5,1.5",
+         "refused: 1.5 A is above the board's limit of 1 A"},
+        {RequestOrigin::Remote, cmd::Apply, "5,1", ""},
+        {RequestOrigin::Sequencer, cmd::VoltProt, "30", ""},
+        {RequestOrigin::Alarm, cmd::Outp, "OFF", ""},
+    };
+    std::vector<RequestNumber> numbers;
+    for (const Case& c : cases) {
+        numbers.push_back(session.Submit(c.origin, c.id, c.argument));
+    }
+    EXPECT_EQ(session.PendingRequests(), 3u);
+    EXPECT_EQ(UserQueue->size(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.size() == 2; }, 5000));
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(done[i].number, numbers[i]);
+        EXPECT_EQ(done[i].outcome, RequestOutcome::Refused);
+        EXPECT_EQ(done[i].reason.toStdString(), cases[i].refusal);
+    }
+    tick();
+    EXPECT_EQ(wire(), ":APPL 5,1\n:APPL?\n");
+
+    // Without limits the same setting is queued as before.
+    session.SetLimits({});
+    session.Submit(RequestOrigin::Sequencer, cmd::Apply, "24,1");
+    EXPECT_EQ(session.PendingRequests(), 4u);
+}
+
+// A request placed at the front goes out before everything waiting, the operator's own
+// commands and their read-backs included; the others keep their order behind it.
+TEST_F(SessionTest, ARequestAtTheFrontGoesAheadOfEverythingWaiting) {
+    connectConfirmed();
+    QueueUserCommand(cmd::Apply, "3,1");
+    session.Submit(RequestOrigin::Sequencer, cmd::Apply, "2,0.5");
+    QueueUserCommand(cmd::VoltProt, "30", {{cmd::VoltProtQuery, "0"}});
+    const RequestNumber off =
+        session.Submit(RequestOrigin::Alarm, cmd::Outp, "OFF", QueuePlace::Front);
+    ASSERT_EQ(UserQueue->size(), 5);
+    EXPECT_EQ(QueueEntryRequest(UserQueue->front()), off);
+    EXPECT_EQ(QueueEntryId(UserQueue->front()), cmd::Outp);
+    const QStringList behind = UserQueue->mid(1);
+    EXPECT_EQ(QueueEntryId(behind[0]), cmd::Apply);
+    EXPECT_FALSE(QueueEntryRequest(behind[0]).has_value());  // the operator's
+    EXPECT_EQ(QueueEntryId(behind[1]), cmd::Apply);
+    EXPECT_TRUE(QueueEntryRequest(behind[1]).has_value());  // the sequencer's
+    EXPECT_EQ(QueueEntryId(behind[2]), cmd::VoltProt);
+    EXPECT_EQ(QueueEntryId(behind[3]), cmd::VoltProtQuery);
+    tick();
+    EXPECT_EQ(wire(), ":OUTP OFF\n:OUTP?\n");  // with its read-back
 }
 
 TEST_F(SessionTest, ALostLineDropsEveryRequestAndNothingOfThemIsSentAfterTheReconnect) {

@@ -1,7 +1,7 @@
 // The exported file is a recording: the same session, fed through a real publisher to the
 // panel's history and to a recording, gives the same bytes (but for the recording's last
-// column, the sequence step), with empty fields for what a cycle could not measure, in a
-// comma-decimal locale and a zone with an offset.
+// columns, the sequence step and the regulation mode), with empty fields for what a cycle could not
+// measure, in a comma-decimal locale and a zone with an offset.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -77,14 +77,15 @@ TEST(CsvExport, WritesWhatARecordingOfTheSameSessionHolds) {
         "# 2026-01-01T01:00:05.000+01:00 gap: no reply from instrument\n"
         "2026-01-01T01:00:10.300+01:00,10.300,0,0,0,0,,,13,1.5\n";
     EXPECT_EQ(TrendCsv(store), expected);
-    // The recording has one more column at the end, the sequence step, empty here.
+    // The recording has two more columns at the end, the sequence step and the regulation
+    // mode, both empty here (no reading is at its setpoint).
     std::string recorded;
     std::istringstream lines(expected);
     for (std::string line; std::getline(lines, line);) {
         recorded += line +
-                    (line.rfind("time,", 0) == 0 ? ",step"
+                    (line.rfind("time,", 0) == 0 ? ",step,mode"
                      : line[0] == '#'            ? ""
-                                                 : ",") +
+                                                 : ",,") +
                     '\n';
     }
     EXPECT_EQ(ReadFile(path), recorded);
