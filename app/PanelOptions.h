@@ -27,10 +27,10 @@ struct PanelOptions {
     bool exitAfterRun = false;         // end the program when the run ends, its outcome the status
     std::optional<double> maxVoltage;  // the board's highest voltage, when given
     std::optional<double> maxCurrent;  // the board's highest current, when given
-    std::vector<guards::AlarmRule> alarms;  // --alarm, in the order given
-    bool big = false;  // open the big read-out at start-up
+    std::vector<guards::AlarmRule> alarms;         // --alarm, in the order given
+    bool big = false;                              // open the big read-out at start-up
     std::optional<remote::ListenAddress> metrics;  // serve Prometheus metrics here
-    QString error;  // set when the command line could not be read
+    QString error;                                 // set when the command line could not be read
 };
 
 PanelOptions ParsePanelOptions(const QStringList& arguments);

@@ -193,10 +193,9 @@ TEST(PanelOptionsTest, ReadsTheLimitsAndAlarms) {
 
 TEST(PanelOptionsTest, UsageNamesEveryOption) {
     const QString usage = PanelUsage();
-    for (const char* option :
-         {"--port", "--simulate", "--connect", "--trend", "--record", "--sequence", "--run",
-          "--exit-after-run", "--big", "--max-voltage", "--max-current", "--alarm", "--version",
-          "--help"}) {
+    for (const char* option : {"--port", "--simulate", "--connect", "--trend", "--record",
+                               "--sequence", "--run", "--exit-after-run", "--big", "--max-voltage",
+                               "--max-current", "--alarm", "--version", "--help"}) {
         EXPECT_TRUE(usage.contains(option)) << option;
     }
 }
