@@ -1,6 +1,7 @@
 // The guards in the whole program against the simulated instrument in real time: an alarm
 // that switches the output off when a load step raises the current, leaving its marker in
-// the history and its comment row in the recording; the board's limits refusing the
+// the history, its comment row in the recording and its metric, with the regulation mode
+// shown where the panel shows it; the board's limits refusing the
 // operator's Set with a message, nothing sent.
 #include <QFile>
 #include <QMessageBox>
@@ -9,11 +10,16 @@
 
 #include "app/PanelGuards.h"
 #include "app/PanelHistory.h"
+#include "app/PanelMetrics.h"
+#include "app/PanelReadout.h"
 #include "guards/AlarmWatch.h"
 #include "history/HistoryModel.h"
+#include "metrics/MetricsCollector.h"
+#include "readout/BigReadoutWindow.h"
 #include "recording/RecordingController.h"
 #include "session/Session.h"
 #include "tests/app/PanelFixture.h"
+#include "trend/TrendWindow.h"
 #include "widgets/TFlatSpinEditFloat.h"
 #include "widgets/TStateImage.h"
 #include "widgets/TStatusBar.h"
@@ -52,6 +58,12 @@ TEST_F(GuardsEndToEndTest, AnAlarmRaisedByALoadStepSwitchesTheOutputOffAndLeaves
     const QString path = dir.filePath("run.csv");
     QString error;
     ASSERT_TRUE(Form1->History().StartRecording(path, &error)) << error.toStdString();
+    // The metrics endpoint's alarm series follow the alarms (child of the main window).
+    const PanelMetrics* metrics = new PanelMetrics(*Form1);
+    const auto alarmExported = [metrics] {
+        const auto alarms = metrics->Collector().Snapshot().alarms;
+        return alarms.size() == 1 && alarms[0].label == "I>0.4" && alarms[0].raised;
+    };
     guards::AlarmWatch& alarms = Form1->Guards().Alarms();
     alarms.SetRules({*guards::ParseAlarmRule("I>0.4:off", nullptr)});
     instrument->setLoadOhms(100);  // 5 V into 100 ohm: 50 mA
@@ -62,11 +74,16 @@ TEST_F(GuardsEndToEndTest, AnAlarmRaisedByALoadStepSwitchesTheOutputOffAndLeaves
     // A few cycles below the threshold raise nothing.
     ASSERT_TRUE(WaitFor([&] { return ReadText(path).count(QStringLiteral(",1,0,0,5,1,")) >= 2; }));
     EXPECT_FALSE(alarms.Statuses()[0].raised);
+    EXPECT_FALSE(alarmExported());
+    // 5 V into 100 ohm regulates the voltage: the trend window and the big read-out say so.
+    ASSERT_TRUE(WaitFor([] { return Form1->History().Trend().RegulationShown() == "CV"; }));
+    EXPECT_EQ(Form1->Readout().Window().RegulationShown(), "CV");
     const int panels = Form1->stat1->PanelCount();
 
     instrument->setLoadOhms(10);  // the step: 0.5 A
     ASSERT_TRUE(WaitFor([this] { return !Settings().output; })) << "the output stayed on";
     EXPECT_TRUE(alarms.Statuses()[0].raised);
+    EXPECT_TRUE(alarmExported());
     EXPECT_TRUE(HasMarker(QStringLiteral("alarm I>0.4")));
     EXPECT_TRUE(StatusShows(QStringLiteral("ALARM I>0.4")));
     ASSERT_NE(Form1->Guards().Message(), nullptr);
@@ -75,8 +92,10 @@ TEST_F(GuardsEndToEndTest, AnAlarmRaisedByALoadStepSwitchesTheOutputOffAndLeaves
     // Raised until acknowledged, though the output is off and the current gone.
     ASSERT_TRUE(WaitFor([&] { return ReadText(path).count(QStringLiteral(",0,0,0,5,1,")) >= 2; }));
     EXPECT_TRUE(alarms.Statuses()[0].raised);
+    EXPECT_EQ(Form1->Readout().Window().RegulationShown(), "") << "the output is off";
     alarms.AcknowledgeAll();
     EXPECT_FALSE(alarms.Statuses()[0].raised);
+    EXPECT_FALSE(alarmExported());
     EXPECT_FALSE(StatusShows(QStringLiteral("ALARM I>0.4")));
     EXPECT_EQ(Form1->stat1->PanelCount(), panels + 1);  // kept, empty: no panel moves
 
