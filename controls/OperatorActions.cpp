@@ -52,7 +52,7 @@ QString PresetClick(const SessionControls& c, int index) {
     // the edit showing what it showed.
     const QString before = edit->Text();
     edit->SetValue(preset.value);
-    const QString refusal = act_cmd_vol_change(c);
+    QString refusal = act_cmd_vol_change(c);
     if (!refusal.isEmpty()) {
         edit->SetText(before);
     }
