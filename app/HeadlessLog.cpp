@@ -4,8 +4,8 @@
 
 #include "app/TApplication.h"
 #include "app/Unit1.h"
-#include "metrics/MetricFamilies.h"
 #include "serial/TComm.h"
+#include "session/LinkHealth.h"
 #include "session/Session.h"
 
 namespace {
@@ -26,7 +26,7 @@ bool ShowsNoWindow(const QString& platformName) {
 }
 
 QString LinkChangeLine(const QString& port, LinkState state, const QString& reason) {
-    const std::string_view name = metrics::LinkStateLabel(state);
+    const std::string_view name = LinkStateName(state);
     QString line = QStringLiteral("psu-panel: ") + port + QStringLiteral(": link ") +
                    QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
     if (!reason.isEmpty()) {

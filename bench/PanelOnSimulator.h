@@ -15,6 +15,13 @@
 
 namespace bench {
 
+// Benchmarks run headless unless the caller chose a platform; before the application exists.
+inline void PreferOffscreenPlatform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
 // Starts instrument and shows the main window on its port; false (with the reason printed)
 // when the instrument cannot start.
 inline bool StartPanelOnSimulator(TApplication& app, sim::SimulatedInstrument& instrument) {

@@ -31,9 +31,7 @@ bench::LatencyFigures Measure(quint16 port, std::size_t count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::PreferOffscreenPlatform();
     TApplication app(argc, argv);
     sim::SimulatedInstrument instrument{sim::SimOptions{}};
     if (!bench::StartPanelOnSimulator(app, instrument)) {

@@ -46,9 +46,7 @@ double Worst(const std::vector<double>& values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::PreferOffscreenPlatform();
     TApplication app(argc, argv);
     sim::SimulatedInstrument instrument{sim::SimOptions{}};
     if (!bench::StartPanelOnSimulator(app, instrument)) {

@@ -245,9 +245,7 @@ struct Totals {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::PreferOffscreenPlatform();
     TApplication app(argc, argv);
 
     sim::SimulatedInstrument instrument{sim::SimOptions{}};

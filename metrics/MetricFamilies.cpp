@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "session/LinkHealth.h"
+
 namespace metrics {
 namespace {
 
@@ -75,24 +77,6 @@ std::string WithoutLineEnd(const std::optional<QString>& text) {
 
 }  // namespace
 
-std::string_view LinkStateLabel(LinkState state) {
-    switch (state) {
-        case LinkState::Live:
-            return "live";
-        case LinkState::Silent:
-            return "silent";
-        case LinkState::Unreadable:
-            return "unreadable";
-        case LinkState::Late:
-            return "late";
-        case LinkState::Lost:
-            return "lost";
-        case LinkState::Disconnected:
-            break;
-    }
-    return "disconnected";
-}
-
 std::vector<MetricFamily> BuildFamilies(const MetricsSnapshot& snapshot) {
     const InstrumentState& state = snapshot.instrument;
     const bool live = state.link == LinkState::Live;
@@ -110,7 +94,7 @@ std::vector<MetricFamily> BuildFamilies(const MetricsSnapshot& snapshot) {
     states.reserve(kLinkStates.size());
     for (const LinkState each : kLinkStates) {
         states.push_back(Sample(each == state.link ? 1 : 0, MetricType::Gauge,
-                                {{"state", std::string(LinkStateLabel(each))}}));
+                                {{"state", std::string(LinkStateName(each))}}));
     }
     out.Add("psu_link_state", "The link's state: 1 for the present state, 0 for the others",
             MetricType::Gauge, std::move(states));

@@ -15,7 +15,4 @@ namespace metrics {
 
 std::vector<prometheus::MetricFamily> BuildFamilies(const MetricsSnapshot& snapshot);
 
-// The label value of a link state in psu_link_state{state=...}.
-std::string_view LinkStateLabel(LinkState state);
-
 }  // namespace metrics

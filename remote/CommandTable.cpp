@@ -1,5 +1,6 @@
 #include "remote/CommandTable.h"
 
+#include <algorithm>
 #include <cctype>
 #include <type_traits>
 
@@ -8,6 +9,7 @@
 #include "scpi/NumberText.h"
 #include "scpisyntax/ScpiErrors.h"
 #include "scpisyntax/ScpiValues.h"
+#include "session/LinkHealth.h"
 #include "session/RegulationMode.h"
 
 namespace remote {
@@ -365,22 +367,12 @@ void AddInstrumentCommands(std::vector<CommandRow>& t) {
     add("CALibration:SECure:STATe", true, 0, 0, false, Refuse);
 }
 
-const char* LinkWord(LinkState state) {
-    switch (state) {
-        case LinkState::Live:
-            return "LIVE";
-        case LinkState::Silent:
-            return "SILENT";
-        case LinkState::Unreadable:
-            return "UNREADABLE";
-        case LinkState::Late:
-            return "LATE";
-        case LinkState::Lost:
-            return "LOST";
-        case LinkState::Disconnected:
-            break;
-    }
-    return "DISCONNECTED";
+// The link state as the port answers it: LIVE, SILENT, UNREADABLE, LATE, LOST, DISCONNECTED.
+std::string LinkWord(LinkState state) {
+    std::string word(LinkStateName(state));
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return word;
 }
 
 void AddPortCommands(std::vector<CommandRow>& t) {

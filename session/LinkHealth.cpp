@@ -5,6 +5,24 @@
 #include "platform/Clock.h"
 #include "session/TickSpan.h"
 
+std::string_view LinkStateName(LinkState state) {
+    switch (state) {
+        case LinkState::Live:
+            return "live";
+        case LinkState::Silent:
+            return "silent";
+        case LinkState::Unreadable:
+            return "unreadable";
+        case LinkState::Late:
+            return "late";
+        case LinkState::Lost:
+            return "lost";
+        case LinkState::Disconnected:
+            break;
+    }
+    return "disconnected";
+}
+
 bool HoldsForeignBytes(std::string_view reply) {
     return std::any_of(reply.begin(), reply.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);

@@ -19,6 +19,10 @@ enum class LinkState {
     Lost,          // the serial device went away or failed
 };
 
+// The state's name in lower case ("live", "silent", ...): the metrics' label, the headless
+// log's word, and upper-cased the automation port's answer.
+std::string_view LinkStateName(LinkState state);
+
 // How the dispatcher read one reply.
 enum class ReplyReading {
     Readable,    // in the form its command expects
